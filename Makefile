@@ -1,0 +1,18 @@
+# Pinboard Wall: `make run` starts PinWall.exe on the Wine desktop, `make test` runs every test.
+# Both install the Debian packages they need (as root) and build what is missing.
+.PHONY: all build test run clean
+
+all: build
+
+build:
+	tools/build.sh
+
+test:
+	tools/test.sh
+
+# make run PICTURE=path/to/picture.jpg passes the picture on the command line.
+run:
+	tools/run.sh $(PICTURE)
+
+clean:
+	rm -rf build

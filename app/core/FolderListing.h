@@ -1,0 +1,43 @@
+// Folder listings: the entries of a folder, optionally with its subfolders'
+// entries following each subfolder, as the catalogue and the changer list use them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "app/core/PathText.h"
+
+enum FileEntryKind : int32_t { kEntryFile = 1, kEntryFolder = 2, kEntryParent = 3 };
+
+constexpr uint32_t kUnknownFileSize = 0xFFFFFFFFu;
+
+struct FileEntry {
+    int32_t kind;             // FileEntryKind
+    uint32_t size;            // files only: bytes, or kUnknownFileSize
+    char path[kPathBytes];    // the folder with its separator, then the name
+    char name[kPathBytes];
+};
+
+// One entry as the platform's file search reports it.
+struct FoundEntry {
+    const char* name;
+    bool isFolder;
+    uint32_t size;            // kUnknownFileSize when its status cannot be read
+};
+
+// The platform's file search: calls visit for every entry matching the search
+// path ("folder\pattern") in the platform's order, until visit returns false.
+// A folder that cannot be searched reports nothing.
+class FolderSearch {
+public:
+    virtual ~FolderSearch() = default;
+    virtual void Search(const char* searchPath, const std::function<bool(const FoundEntry&)>& visit) = 0;
+};
+
+// start plus the number of entries ListEntries would produce.
+int CountEntries(FolderSearch& search, const char* folder, const char* pattern, bool recurse, int start);
+
+// Writes the entries into entries[first] .. entries[capacity - 1] and returns the
+// index after the last one written; entries beyond the capacity are dropped.
+int ListEntries(FolderSearch& search, FileEntry* entries, int capacity, const char* folder, const char* pattern,
+                bool recurse, int first);

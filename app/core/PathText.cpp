@@ -1,0 +1,60 @@
+#include "app/core/PathText.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/ShiftJis.h"
+
+namespace {
+
+bool IsPathSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+}  // namespace
+
+void PathPart(PathPartKind kind, const char* path, char* out, std::size_t outSize) {
+    const std::size_t length = std::strlen(path);
+    long at = kind == PathPartKind::Extension ? sjis::FindLast(path, length, [](char c) { return c == '.'; })
+                                              : sjis::FindLast(path, length, IsPathSeparator);
+    switch (kind) {
+    case PathPartKind::Name:
+        sjis::CopyText(out, outSize, path + at + 1, length - (at + 1));
+        break;
+    case PathPartKind::Folder:
+        sjis::CopyText(out, outSize, path, at + 1);
+        break;
+    case PathPartKind::Extension:
+        if (at < 0)
+            sjis::CopyText(out, outSize, "", 0);
+        else
+            sjis::CopyText(out, outSize, path + at + 1, length - (at + 1));
+        break;
+    }
+}
+
+bool HasExtension(const char* path, const char* ext) {
+    char found[kPathBytes];
+    PathPart(PathPartKind::Extension, path, found, sizeof found);
+    return sjis::EqualNoCase(found, ext);
+}
+
+void FormatThousands(unsigned long long value, char* out, std::size_t outSize) {
+    char digits[32];
+    const int count = std::snprintf(digits, sizeof digits, "%llu", value);
+    char grouped[48];
+    std::size_t n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && (count - i) % 3 == 0) grouped[n++] = ',';
+        grouped[n++] = digits[i];
+    }
+    sjis::CopyText(out, outSize, grouped, n);
+}
+
+bool JoinPath(const char* folder, const char* name, char* out, std::size_t outSize) {
+    const bool hasSeparator = sjis::EndsWith(folder, '\\') || sjis::EndsWith(folder, '/');
+    const int written = std::snprintf(out, outSize, "%s%s%s", folder, hasSeparator ? "" : "\\", name);
+    if (written < 0 || static_cast<std::size_t>(written) >= outSize) {
+        if (outSize > 0) out[0] = '\0';
+        return false;
+    }
+    return true;
+}

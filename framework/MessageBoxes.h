@@ -1,0 +1,19 @@
+// The program's message boxes: one kind for each use, each with its caption,
+// icon, buttons and modality.
+#pragma once
+
+#include <windows.h>
+
+enum class MessageKind {
+    Warning,        // errors and warnings: OK, system-modal
+    Information,    // after a finished operation: OK, system-modal
+    Question,       // before discarding work or a long operation: Yes/No, system-modal
+    ListQuestion,   // inside a list editor: Yes/No, owner-modal
+    LoadError,      // picture loading errors: OK, system-modal, own caption
+};
+
+// Shows text owned by owner (may be null); returns IDOK, IDYES or IDNO.
+int ShowMessage(HWND owner, const char* text, MessageKind kind);
+
+// A question of kind Question or ListQuestion answered Yes.
+bool AskYesNo(HWND owner, const char* text, MessageKind kind = MessageKind::Question);

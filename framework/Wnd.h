@@ -1,0 +1,94 @@
+// CWnd: one object owning one window. Messages reach virtual handlers; whatever
+// a handler leaves goes to Default(), the window's previous or default procedure.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class CWnd {
+public:
+    CWnd() = default;
+    virtual ~CWnd();
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    HWND m_hWnd = nullptr;
+
+    // Creates a window of the framework's own class (className null) or of a
+    // registered class, attached to this object from its first message.
+    bool CreateEx(DWORD exStyle, const char* className, const char* title, DWORD style, const RECT& rect,
+                  HWND parent, HMENU menuOrId = nullptr);
+    // Attaches an existing window (a dialog control, say) to this object.
+    bool SubclassWindow(HWND window);
+    bool SubclassDlgItem(int id, const CWnd& parent);
+    HWND UnsubclassWindow();
+    bool DestroyWindow();
+
+    // The object attached to a window, if any.
+    static CWnd* FromHandlePermanent(HWND window);
+
+    UINT_PTR SetTimer(UINT_PTR id, UINT milliseconds);
+    bool KillTimer(UINT_PTR id);
+
+    HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
+    std::string GetDlgItemText(int id) const;
+    void SetDlgItemText(int id, const char* text) const { ::SetDlgItemTextA(m_hWnd, id, text); }
+    std::string GetWindowText() const;
+    void SetWindowText(const char* text) const { ::SetWindowTextA(m_hWnd, text); }
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    }
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return ::PostMessageA(m_hWnd, message, wParam, lParam);
+    }
+    RECT GetWindowRect() const;
+    RECT GetClientRect() const;
+    bool IsWindowVisible() const { return ::IsWindowVisible(m_hWnd) != FALSE; }
+    void ShowWindow(int command) const { ::ShowWindow(m_hWnd, command); }
+
+    // Brings the window to the front without moving or sizing it: shown
+    // normally, made top-most and at once not top-most.
+    void BringToFront() const;
+
+protected:
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Lets the previous or default procedure handle the message being processed.
+    LRESULT Default();
+
+    // Handlers called by WindowProc. OnCommand and OnNotify return true when
+    // they handled the message; the others fall through to Default().
+    virtual bool OnCommand(UINT id, UINT code, HWND control);
+    virtual bool OnNotify(NMHDR* header, LRESULT& result);
+    virtual void OnTimer(UINT_PTR id);
+    virtual void OnDestroy();
+    // Called after the last message, when the object no longer has a window.
+    virtual void PostNcDestroy() {}
+
+private:
+    friend class CDialog;
+    enum class Route { None, OwnClass, Subclass, Dialog };
+
+    struct Message {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool defaulted;
+    };
+
+    static LRESULT CALLBACK OwnClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR self);
+    static const char* OwnClassName();
+
+    void Attach(HWND window, Route route);
+    void Detach();
+    // Runs WindowProc for one message; nothing may unwind through system frames.
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool* defaulted = nullptr);
+
+    Route route_ = Route::None;
+    Message* current_ = nullptr;
+};
+
+// The window of an object that may be absent.
+inline HWND HandleOf(const CWnd* window) { return window ? window->m_hWnd : nullptr; }

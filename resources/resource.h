@@ -1,0 +1,32 @@
+// Numbered resources of Pinboard Wall: icons, dialogs and their controls.
+// One block per resource; control numbers are unique within their dialog.
+#pragma once
+
+// Icons
+#define IDI_PINWALL              128   // the program
+#define IDI_TRAY                 138   // resting tray icon
+#define IDI_TRAY_BUSY            147   // blinks with 138 while a mode runs
+#define IDI_TRAY_CHANGER         186   // resting tray icon while the changer runs
+
+// Dialog 145: progress with one bar
+#define IDD_PROGRESS             145
+#define IDC_PROGRESS_TEXT        1032
+#define IDC_PROGRESS_BAR         1041
+
+// Dialog 155: progress with two bars
+#define IDD_DUAL_PROGRESS        155
+#define IDC_DUAL_TEXT            1058
+#define IDC_DUAL_UPPER_BAR       1057
+#define IDC_DUAL_LOWER_BAR       1043
+
+// Dialog 170: progress with two bars, preview, details and cancel
+#define IDD_CANCEL_PROGRESS      170
+#define IDC_CANCEL_HEADLINE      1058
+#define IDC_CANCEL_UPPER_BAR     1057
+#define IDC_CANCEL_LOWER_BAR     1043
+#define IDC_CANCEL_PREVIEW       1125
+#define IDC_CANCEL_DETAILS       1126
+#define IDC_CANCEL_BUTTON        1124
+
+// Application manifest
+#define IDR_MANIFEST             1

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds libjpeg-turbo and libpng for 32-bit Windows from Debian's source tarballs,
+# once, into DEPS/install. The tarballs' test pictures stay in DEPS/src for the tests.
+set -euo pipefail
+
+deps=$(realpath -m "${1:?usage: build-deps.sh DEPS-FOLDER}")
+here=$(cd "$(dirname "$0")" && pwd)
+toolchain="$here/../cmake/mingw-i686.cmake"
+
+jpeg_tar=libjpeg-turbo_2.1.5.orig.tar.gz
+jpeg_sum=254f3642b04e309fee775123133c6464181addc150499561020312ec61c1bf7c
+png_tar=libpng1.6_1.6.39.orig.tar.gz
+png_sum=a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441
+
+stamp="$deps/install/.built-$jpeg_sum-$png_sum"
+[ -f "$stamp" ] && exit 0
+
+mkdir -p "$deps/download" "$deps/src"
+cd "$deps/download"
+
+# apt-get source needs source lists: add a deb-src twin of each Debian source once.
+add_source_lists() {
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "No source package lists. As root, add deb-src lines for the Debian sources and run apt-get update." >&2
+    exit 1
+  fi
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    grep -q '^Types: *deb$' "$f" || continue
+    sed 's/^Types: *deb$/Types: deb-src/' "$f" > "/etc/apt/sources.list.d/pinwall-src-$(basename "$f")"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/pinwall-src.list || true
+  fi
+  apt-get update -qq
+}
+
+fetch() {
+  # A missing Debian patch file may fail the command after the upstream tarball arrived.
+  apt-get source --download-only libjpeg-turbo libpng1.6 >/dev/null 2>&1 || true
+}
+
+if [ ! -f "$jpeg_tar" ] || [ ! -f "$png_tar" ]; then
+  fetch
+  if [ ! -f "$jpeg_tar" ] || [ ! -f "$png_tar" ]; then
+    add_source_lists
+    fetch
+  fi
+fi
+
+echo "$jpeg_sum  $jpeg_tar" | sha256sum -c --quiet
+echo "$png_sum  $png_tar" | sha256sum -c --quiet
+
+rm -rf "$deps/src" "$deps/work" "$deps/install"
+mkdir -p "$deps/src" "$deps/work"
+tar -xzf "$jpeg_tar" -C "$deps/src"
+tar -xzf "$png_tar" -C "$deps/src"
+ln -sfn libjpeg-turbo-2.1.5 "$deps/src/libjpeg-turbo"
+ln -sfn libpng-1.6.39 "$deps/src/libpng"
+
+jobs=$(nproc)
+cmake -S "$deps/src/libjpeg-turbo" -B "$deps/work/jpeg" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/install" \
+  -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_TURBOJPEG=0 -DREQUIRE_SIMD=1 >/dev/null
+cmake --build "$deps/work/jpeg" -j"$jobs" >/dev/null
+cmake --install "$deps/work/jpeg" >/dev/null
+
+cmake -S "$deps/src/libpng" -B "$deps/work/png" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/install" \
+  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+  -DZLIB_LIBRARY=/usr/i686-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include >/dev/null
+cmake --build "$deps/work/png" -j"$jobs" >/dev/null
+cmake --install "$deps/work/png" >/dev/null
+
+touch "$stamp"
+echo "Built libjpeg-turbo 2.1.5 and libpng 1.6.39 for Windows in $deps/install"
