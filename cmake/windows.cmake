@@ -48,3 +48,9 @@ set_target_properties(win_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
 add_test(NAME win_tests COMMAND win_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
 set_target_properties(core_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/core_tests)
 set_tests_properties(core_tests PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/core_tests)
+
+# Copied into other folders by the settings tests: which PinWall.ini does it read?
+add_executable(settings_probe ${PROJECT_SOURCE_DIR}/tests/win/probe/SettingsProbe.cpp)
+target_link_libraries(settings_probe PRIVATE pinwall_windows)
+set_target_properties(settings_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
+add_dependencies(win_tests settings_probe)

@@ -35,6 +35,8 @@ public:
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr) : templateId_(templateId), parent_(parent) {}
+    // Owned by a window that has no object of ours (or none: the desktop).
+    CDialog(UINT templateId, HWND owner) : templateId_(templateId), owner_(owner) {}
     ~CDialog() override;
 
     // Runs the dialog modally; its EndDialog result, or -1 when it cannot be created.
@@ -59,7 +61,7 @@ protected:
     virtual void DoDataExchange(CDataExchange&) {}
 
     bool OnCommand(UINT id, UINT code, HWND control) override;
-    HWND OwnerHandle() const { return HandleOf(parent_); }
+    HWND OwnerHandle() const { return parent_ ? parent_->m_hWnd : owner_; }
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -67,6 +69,7 @@ private:
     static bool ReturnsDirectly(UINT message);
 
     UINT templateId_;
-    CWnd* parent_;
+    CWnd* parent_ = nullptr;
+    HWND owner_ = nullptr;
     bool modal_ = false;
 };

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, once.
+# Installs the Debian packages the build and the tests need, and the Japanese
+# locale Wine runs in, once.
 # As root it installs what is missing; otherwise it prints the command and fails.
 set -euo pipefail
 
 packages=(
-  g++ make cmake googletest
+  g++ make cmake googletest locales
   g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev nasm
   wine wine32:i386 wine64 xvfb xauth fonts-ipafont-gothic imagemagick
 )
@@ -13,11 +14,29 @@ installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
+# Wine takes code page 932 from the locale's name, but can only give files
+# Japanese names when the locale really exists.
+japanese_locale() {
+  locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'
+}
+
+make_japanese_locale() {
+  japanese_locale && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "The ja_JP.UTF-8 locale is missing. Run as root:  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8" >&2
+    exit 1
+  fi
+  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+}
+
 missing=()
 for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  make_japanese_locale
+  exit 0
+fi
 
 command="dpkg --add-architecture i386 && apt-get update && apt-get install -y ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
@@ -29,3 +48,4 @@ echo "Installing: ${missing[*]}"
 dpkg --add-architecture i386
 apt-get update -qq
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+make_japanese_locale

@@ -1,0 +1,55 @@
+// CSettingIO: the settings file PinWall.ini beside the executable. Nothing is
+// cached: every read goes to the file and every write to the file at once, so
+// all holders see one another's changes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "app/core/PathText.h"
+#include "app/core/WindowData.h"
+
+namespace settings {
+
+constexpr char kFileName[] = "PinWall.ini";
+// Values longer than this are read (and written) cut to it.
+constexpr std::size_t kMaxValueLength = 2047;
+
+constexpr char kDefaultData[] = "DefaultData";
+constexpr char kSystemData[] = "SystemData";
+constexpr char kWallChanger[] = "WALL_CHANGER";
+constexpr char kHotkeySetup[] = "HOTKEY_SETUP";
+
+// Window placements in "SystemData".
+constexpr char kDirListWindowData[] = "DirListWindowData";   // catalogue windows
+constexpr char kInputWindowData[] = "InputWindowData";       // album layout editor
+constexpr char kAlbumWindowData[] = "AlbumWindowData";       // album list
+constexpr char kDirectWindowData[] = "DrectWindowData";      // Wallpaper Direct
+constexpr char kCalendarWindowData[] = "CalendWindowData";   // calendar layout editor
+
+}  // namespace settings
+
+class CSettingIO {
+public:
+    CSettingIO();
+
+    // The key's signed decimal value; def when the key is missing, 0 when its text is no number.
+    int ReadInt(const char* section, const char* key, int def) const;
+    // The key's text, or def (empty when null) when the key is missing. When out
+    // is given the text is copied there too, cut to outSize at a character boundary.
+    std::string ReadString(const char* section, const char* key, const char* def = nullptr, char* out = nullptr,
+                           std::size_t outSize = kPathBytes) const;
+    void WriteInt(const char* section, const char* key, int value) const;
+    // Writes the text (cut to kMaxValueLength); the platform's success flag.
+    bool WriteString(const char* section, const char* key, const char* text) const;
+    bool WriteString(const char* section, const char* key, const std::string& text) const;
+
+    // A window's placement from "SystemData": 1 when all ten values were read.
+    int ReadWindowData(const char* key, WindowData& data) const;
+    int WriteWindowData(const char* key, const WindowData& data) const;
+
+    const char* Path() const { return path_; }
+
+private:
+    char path_[kPathBytes] = {};
+};
