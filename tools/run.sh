@@ -26,4 +26,6 @@ if [ -z "${DISPLAY:-}" ]; then
   sleep 1
   echo "PinWall.exe runs on the Xvfb display $display. Screenshot: DISPLAY=$display tools/screenshot shot.png"
 fi
+# A Wine server left from another display would keep the desktop there.
+WINEPREFIX="$build/wineprefix" wineserver -k 2>/dev/null || true
 "$root/tools/wine-run" "$build/win/PinWall.exe" "${args[@]}"

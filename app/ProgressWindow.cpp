@@ -1,0 +1,40 @@
+#include "app/ProgressWindow.h"
+
+#include <commctrl.h>
+
+#include "app/core/Geometry.h"
+
+namespace {
+
+Rect ToRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace
+
+void SetBarRange(HWND bar, int high) { SendMessageA(bar, PBM_SETRANGE, 0, MAKELPARAM(0, high)); }
+
+void SetBarPosition(HWND bar, int position) { SendMessageA(bar, PBM_SETPOS, position, 0); }
+
+CProgressWindow::CProgressWindow(UINT templateId, HWND centreOver, std::initializer_list<int> barIds)
+    : CDialog(templateId, centreOver), centreOver_(centreOver) {
+    for (int id : barIds)
+        if (barCount_ < 2) barIds_[barCount_++] = id;
+}
+
+BOOL CProgressWindow::OnInitDialog() {
+    CDialog::OnInitDialog();
+    for (int i = 0; i < barCount_; ++i) {
+        SetBarRange(GetDlgItem(barIds_[i]), 100);
+        SetBarPosition(GetDlgItem(barIds_[i]), 0);
+    }
+    // System-modal means top-most, also when an owner that is not top-most is given.
+    UINT keep = SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOMOVE;
+    Point at{0, 0};
+    if (centreOver_) {
+        RECT over{};
+        ::GetWindowRect(centreOver_, &over);
+        at = CentreOver(ToRect(over), ToRect(GetWindowRect()));
+        keep &= ~SWP_NOMOVE;
+    }
+    SetWindowPos(m_hWnd, HWND_TOPMOST, at.x, at.y, 0, 0, keep);
+    return TRUE;
+}

@@ -1,0 +1,34 @@
+// Base of the progress windows: a modeless borderless dialog, shown at once,
+// every bar at 0 of 0..100, centred over a given window (or left where its
+// resource puts it). The running operation drives the controls directly.
+#pragma once
+
+#include <initializer_list>
+
+#include "framework/Dialog.h"
+
+class CProgressWindow : public CDialog {
+public:
+    ~CProgressWindow() override = default;
+
+protected:
+    // centreOver may be null: then the desktop owns the window.
+    CProgressWindow(UINT templateId, HWND centreOver, std::initializer_list<int> barIds);
+    // Creates and shows the window; the derived constructor calls it last, so
+    // that its own OnInitDialog runs.
+    void Open() { Create(); }
+
+    BOOL OnInitDialog() override;
+    // Enter and Escape do nothing: only the operation closes the window.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+private:
+    HWND centreOver_;
+    int barIds_[2] = {};
+    int barCount_ = 0;
+};
+
+// A progress bar's range 0..high and position, as the operations set them.
+void SetBarRange(HWND bar, int high);
+void SetBarPosition(HWND bar, int position);
