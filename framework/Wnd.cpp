@@ -139,11 +139,16 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool* default
 }
 
 LRESULT CWnd::Default() {
-    if (!current_ || !m_hWnd) return 0;
-    current_->defaulted = true;
+    if (!current_) return 0;
+    return DefaultProc(current_->message, current_->wParam, current_->lParam);
+}
+
+LRESULT CWnd::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!m_hWnd) return 0;
+    if (current_) current_->defaulted = true;
     switch (route_) {
-    case Route::OwnClass: return DefWindowProcA(m_hWnd, current_->message, current_->wParam, current_->lParam);
-    case Route::Subclass: return DefSubclassProc(m_hWnd, current_->message, current_->wParam, current_->lParam);
+    case Route::OwnClass: return DefWindowProcA(m_hWnd, message, wParam, lParam);
+    case Route::Subclass: return DefSubclassProc(m_hWnd, message, wParam, lParam);
     default: return 0;  // a dialog: the dialog manager does the rest
     }
 }

@@ -55,6 +55,8 @@ protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Lets the previous or default procedure handle the message being processed.
     LRESULT Default();
+    // The same with other parameters (a handler that changes the message first).
+    LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     // Handlers called by WindowProc. OnCommand and OnNotify return true when
     // they handled the message; the others fall through to Default().

@@ -1,19 +1,19 @@
 // Test program entry: an application object like the program's, then GoogleTest.
 #include <gtest/gtest.h>
 
-#include "framework/Application.h"
+#include "tests/win/TestApp.h"
 
 namespace {
 
-class TestApp : public CWinApp {
-public:
-    TestApp() : CWinApp("Pinboard Wall") {}
-};
+TestApp* g_testApp = nullptr;
 
 }  // namespace
 
+TestApp& TheTestApp() { return *g_testApp; }
+
 int main(int argc, char** argv) {
     TestApp app;
+    g_testApp = &app;
     app.InitInstance();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
