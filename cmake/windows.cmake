@@ -15,7 +15,7 @@ set_target_properties(pinwall_png PROPERTIES IMPORTED_LOCATION "${PINWALL_DEPS_D
                                              INTERFACE_LINK_LIBRARIES z)
 
 set(PINWALL_WIN32_DEFINITIONS WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0700 NOMINMAX STRICT)
-set(PINWALL_SYSTEM_LIBRARIES comctl32 comdlg32 shell32 shlwapi ole32 gdi32 user32 advapi32 vfw32 winmm)
+set(PINWALL_SYSTEM_LIBRARIES comctl32 comdlg32 shell32 shlwapi ole32 gdi32 user32 advapi32 vfw32 winmm version)
 
 file(GLOB PINWALL_FRAMEWORK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/framework/*.cpp)
 add_library(pinwall_framework STATIC ${PINWALL_FRAMEWORK_SOURCES})
