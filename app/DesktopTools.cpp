@@ -19,6 +19,7 @@ constexpr DWORD kNumberTextBytes = 20;
 constexpr DWORD kPatternTextBytes = 50;
 // Class names longer than this cannot equal one we look for.
 constexpr int kClassNameChars = 400;
+constexpr char kScreenSaverExtension[] = "scr";
 
 bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
@@ -51,10 +52,11 @@ bool DeleteIfPresent(HKEY key, const char* name) {
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
+// The key of the current user, or none; a failed open hands back nothing to close.
 fw::RegKey OpenUserKey(const char* path, REGSAM access) {
-    fw::RegKey key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, access, key.Receive()) != ERROR_SUCCESS) key.Reset();
-    return key;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, access, &key) != ERROR_SUCCESS) return fw::RegKey();
+    return fw::RegKey(key);
 }
 
 // Sets the tile and style texts and removes the origins under one key.
@@ -106,7 +108,7 @@ void BringForward(HWND window) {
     SetForegroundWindow(GetLastActivePopup(window));
 }
 
-bool IsScreenSaverFile(const char* exeFile) { return HasExtension(exeFile, "scr"); }
+bool IsScreenSaverFile(const char* exeFile) { return HasExtension(exeFile, kScreenSaverExtension); }
 
 bool CoversPrimaryScreen(HWND window) {
     RECT r;
@@ -123,11 +125,13 @@ Rect ScreenRectOf(HWND window) {
 }
 
 // Places a control at a screen rectangle, in its dialog's client coordinates.
+// The control paints itself anew rather than keeping bits copied from where it
+// was, which can leave the part now lying in the dialog's grown area unpainted.
 void PlaceControl(HWND dialog, HWND control, const Rect& screen) {
     POINT topLeft{screen.left, screen.top};
     ScreenToClient(dialog, &topLeft);
     SetWindowPos(control, nullptr, topLeft.x, topLeft.y, screen.Width(), screen.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 }  // namespace
@@ -143,7 +147,7 @@ bool CDesktopTools::InstallWallpaper(const WallpaperInfo& info) const {
 
     // The system takes a writable path; the caller's record stays as it is.
     char path[kPathBytes];
-    sjis::CopyText(path, sizeof path, info.path, std::strlen(info.path));
+    sjis::CopyText(path, sizeof path, info.path, strnlen(info.path, sizeof info.path));
     return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE) != FALSE;
 }
 
@@ -201,21 +205,19 @@ HWND CDesktopTools::FindChildByClass(HWND parent, const char* className) const {
 }
 
 bool CDesktopTools::IsScreenSaverRunning() const {
+    HWND foreground = GetForegroundWindow();
+    DWORD owner = 0;
+    if (!foreground || !GetWindowThreadProcessId(foreground, &owner) || !CoversPrimaryScreen(foreground))
+        return false;
+
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return false;
     const fw::KernelHandle processes(snapshot);
-
     PROCESSENTRY32 process{};
     process.dwSize = sizeof process;
     for (BOOL more = Process32First(processes.Get(), &process); more;
-         more = Process32Next(processes.Get(), &process)) {
-        if (!IsScreenSaverFile(process.szExeFile)) continue;
-        HWND foreground = GetForegroundWindow();
-        DWORD owner = 0;
-        if (!foreground || !GetWindowThreadProcessId(foreground, &owner) || owner != process.th32ProcessID)
-            continue;
-        if (CoversPrimaryScreen(foreground)) return true;
-    }
+         more = Process32Next(processes.Get(), &process))
+        if (process.th32ProcessID == owner && IsScreenSaverFile(process.szExeFile)) return true;
     return false;
 }
 

@@ -12,7 +12,9 @@ echo "== Native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
 
 echo "== Windows tests (Wine)"
 # One display and one Wine server for the whole run: the tests share the prefix's desktop.
+# A server left from another display would keep the desktop there.
 export WINEPREFIX="$build/wineprefix"
+wineserver -k 2>/dev/null || true
 "$root/tools/with-display.sh" bash -c "
   '$root/tools/wine-run' --setup-only &&
   cd '$build/win' && ctest --output-on-failure; rc=\$?
