@@ -159,15 +159,20 @@ TEST(PropertySheetTest, OKStoresOnlyThePagesThatWereShown) {
     }
 }
 
-TEST(PropertySheetTest, OKStoresEveryPageThatWasShown) {
-    DialogDriver driver;
-    TwoPages pages;
-    driver.Then([&](HWND window) {
+// Types 1 on the first page and 2 on the second, then presses the button.
+DialogDriver::Script EditBothPagesThenPress(int button) {
+    return [button](HWND window) {
         TypeValue(window, "1");
         ClickTab(window, 1);
         TypeValue(window, "2");
-        ClickButton(window, IDOK);
-    });
+        ClickButton(window, button);
+    };
+}
+
+TEST(PropertySheetTest, OKStoresEveryPageThatWasShown) {
+    DialogDriver driver;
+    TwoPages pages;
+    driver.Then(EditBothPagesThenPress(IDOK));
     EXPECT_EQ(pages.sheet.DoModal(), IDOK);
     EXPECT_EQ(pages.one.stores, 1);
     EXPECT_EQ(pages.one.storedValue, 1);
@@ -178,12 +183,7 @@ TEST(PropertySheetTest, OKStoresEveryPageThatWasShown) {
 TEST(PropertySheetTest, CancelStoresNothing) {
     DialogDriver driver;
     TwoPages pages;
-    driver.Then([&](HWND window) {
-        TypeValue(window, "1");
-        ClickTab(window, 1);
-        TypeValue(window, "2");
-        ClickButton(window, IDCANCEL);
-    });
+    driver.Then(EditBothPagesThenPress(IDCANCEL));
     EXPECT_EQ(pages.sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(pages.one.inits, 1);
     EXPECT_EQ(pages.two.inits, 1);
