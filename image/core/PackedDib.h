@@ -1,0 +1,75 @@
+// PackedDib: one heap block holding a 40-byte bitmap header, the colour table
+// and the pixel rows (bottom row first, each padded to 4 bytes), as a BMP file
+// holds them after its 14-byte file header. The working form is 24 bits per
+// pixel in blue, green, red order. A PackedDib owns its block.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+struct DibHeader {
+    uint32_t size;             // 40 in every block we make
+    int32_t width;
+    int32_t height;            // positive: bottom row first
+    uint16_t planes;
+    uint16_t bitCount;         // 1, 4, 8, 16, 24 or 32
+    uint32_t compression;      // 0: uncompressed
+    uint32_t imageSize;        // bytes of pixel rows
+    int32_t xPelsPerMeter;
+    int32_t yPelsPerMeter;
+    uint32_t colorsUsed;
+    uint32_t colorsImportant;
+};
+static_assert(sizeof(DibHeader) == 40, "the bitmap header is 40 bytes");
+
+constexpr uint32_t kDibHeaderSize = 40;
+constexpr size_t kBmpFileHeaderSize = 14;
+constexpr uint32_t kUncompressed = 0;
+
+// Entries of the colour table: colours used when the header is long enough to
+// hold it and it is not 0, else 2^bitCount for 1, 4 and 8 bits, else none.
+uint32_t ColorTableEntries(const DibHeader& header);
+// Bytes of one stored row: ((width * bitCount + 31) / 32) * 4; 0 when it would
+// not fit 32 bits.
+uint32_t RowStride(int32_t width, uint32_t bitCount);
+
+class PackedDib {
+public:
+    PackedDib() = default;
+    PackedDib(PackedDib&&) noexcept = default;
+    PackedDib& operator=(PackedDib&&) noexcept = default;
+    PackedDib(const PackedDib&) = delete;
+    PackedDib& operator=(const PackedDib&) = delete;
+
+    // A zero-filled block of length bytes; empty when it cannot be allocated.
+    static PackedDib Allocate(size_t length);
+    // A zero-filled working-form block (40-byte header, 24 bits, no table);
+    // empty when the size is not positive or the block cannot be allocated.
+    static PackedDib Make24(int32_t width, int32_t height);
+    // A byte copy; empty when it cannot be allocated.
+    PackedDib Copy() const;
+
+    explicit operator bool() const { return data_ != nullptr; }
+    uint8_t* Data() { return data_.get(); }
+    const uint8_t* Data() const { return data_.get(); }
+    size_t Length() const { return length_; }
+
+    DibHeader& Header() { return *reinterpret_cast<DibHeader*>(data_.get()); }
+    const DibHeader& Header() const { return *reinterpret_cast<const DibHeader*>(data_.get()); }
+
+    // The first stored (bottom) row: after the header and the colour table.
+    uint8_t* Bits();
+    const uint8_t* Bits() const;
+    // The pixel at column x of row y counted from the top, in a 24-bit block.
+    uint8_t* Pixel24(int32_t x, int32_t y);
+
+    // True when header, colour table and rows lie inside the block and the
+    // header describes a picture we can handle (positive size, a known bit
+    // count, uncompressed, one plane).
+    bool IsWellFormed() const;
+
+private:
+    std::unique_ptr<uint8_t[]> data_;
+    size_t length_ = 0;
+};
