@@ -1,18 +1,8 @@
-# The Windows build: libraries from the dependency build, the windowing layer,
-# the program and its tests under Wine.
+# The Windows build: the windowing layer, the program and its tests under Wine.
 enable_language(RC)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 set(CMAKE_RC_COMPILE_OBJECT
     "<CMAKE_RC_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -O coff -i <SOURCE> -o <OBJECT>")
-
-set(PINWALL_DEPS_DIR "${CMAKE_BINARY_DIR}/../deps/install" CACHE PATH "libjpeg-turbo and libpng built for Windows")
-add_library(pinwall_jpeg STATIC IMPORTED)
-set_target_properties(pinwall_jpeg PROPERTIES IMPORTED_LOCATION "${PINWALL_DEPS_DIR}/lib/libjpeg.a"
-                                              INTERFACE_INCLUDE_DIRECTORIES "${PINWALL_DEPS_DIR}/include")
-add_library(pinwall_png STATIC IMPORTED)
-set_target_properties(pinwall_png PROPERTIES IMPORTED_LOCATION "${PINWALL_DEPS_DIR}/lib/libpng16.a"
-                                             INTERFACE_INCLUDE_DIRECTORIES "${PINWALL_DEPS_DIR}/include"
-                                             INTERFACE_LINK_LIBRARIES z)
 
 set(PINWALL_WIN32_DEFINITIONS WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0700 NOMINMAX STRICT)
 set(PINWALL_SYSTEM_LIBRARIES comctl32 comdlg32 shell32 shlwapi ole32 gdi32 user32 advapi32 vfw32 winmm version)
@@ -44,6 +34,7 @@ file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.c
 add_executable(win_tests ${WIN_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/tests/win/WinTests.rc)
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(win_tests PRIVATE pinwall_windows GTest::gtest)
+target_compile_definitions(win_tests PRIVATE PINWALL_TEST_PICTURES="${PINWALL_TEST_PICTURES}")
 set_target_properties(win_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
 add_test(NAME win_tests COMMAND win_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
 set_target_properties(core_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/core_tests)

@@ -9,7 +9,7 @@ jobs=$(nproc)
 "$root/tools/ensure-packages.sh"
 "$root/tools/build-deps.sh" "$build/deps"
 
-cmake -S "$root" -B "$build/native" -G "Unix Makefiles" >/dev/null
+cmake -S "$root" -B "$build/native" -G "Unix Makefiles" -DPINWALL_DEPS_DIR="$build/deps/install" >/dev/null
 cmake --build "$build/native" -j"$jobs"
 
 cmake -S "$root" -B "$build/win" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
