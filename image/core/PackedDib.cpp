@@ -9,14 +9,14 @@ namespace {
 // 36 bytes holds it.
 constexpr uint32_t kHeaderWithColorsUsed = 36;
 
+}  // namespace
+
 bool IsKnownBitCount(uint32_t bitCount) {
     switch (bitCount) {
     case 1: case 4: case 8: case 16: case 24: case 32: return true;
     default: return false;
     }
 }
-
-}  // namespace
 
 uint32_t ColorTableEntries(const DibHeader& header) {
     if (header.size >= kHeaderWithColorsUsed && header.colorsUsed != 0) return header.colorsUsed;

@@ -30,6 +30,8 @@ constexpr uint32_t kUncompressed = 0;
 // Entries of the colour table: colours used when the header is long enough to
 // hold it and it is not 0, else 2^bitCount for 1, 4 and 8 bits, else none.
 uint32_t ColorTableEntries(const DibHeader& header);
+// 1, 4, 8, 16, 24 or 32 bits per pixel.
+bool IsKnownBitCount(uint32_t bitCount);
 // Bytes of one stored row: ((width * bitCount + 31) / 32) * 4; 0 when it would
 // not fit 32 bits.
 uint32_t RowStride(int32_t width, uint32_t bitCount);
