@@ -1,0 +1,113 @@
+#include "image/ImageLoader.h"
+
+#include <utility>
+
+#include "framework/MessageBoxes.h"
+#include "image/VirtualCanvas.h"
+#include "image/VirtualDib.h"
+#include "image/core/BmpCodec.h"
+#include "image/core/ImageKind.h"
+#include "image/core/JpegCodec.h"
+#include "image/core/PngCodec.h"
+
+// The readers' codes reach the caller unchanged, so they must mean the same.
+static_assert(kBmpReadFailed == kLoadBmpFailed, "BMP failure code");
+static_assert(kPngNoMemory == kLoadBmpFailed, "PNG memory code shares the BMP message");
+static_assert(kPngCannotOpen == kLoadCannotOpen, "PNG open code");
+static_assert(kPngDecodeFailed == kLoadDecodeFailed, "PNG decode code");
+
+namespace {
+
+struct LoadErrorText {
+    int64_t code;
+    const char* text;
+};
+
+constexpr LoadErrorText kLoadErrorTexts[] = {
+    {kLoadBmpFailed, "ＢＭＰファイルの展開に失敗しました。"},
+    {kLoadCannotOpen, "ファイルが開けませんでした。"},
+    {kLoadDecodeFailed, "画像情報の取得に失敗しました。"},
+    {kLoadPluginPictureFailed, "画像データの取得に失敗しました。"},
+    {kLoadPluginLockFailed, "メモリのロックに失敗しました。"},
+    {kLoadPluginNoMemory, "バッファの確保に失敗しました。"},
+    {kLoadNoPlugin, "対応するSusie32 Plug-inがありません。"},
+    {kLoadArchive, "アーカイブ形式の画像ファイルはサポートしておりません。"},
+    {kLoadNotPicture, "画像ファイルではありません。"},
+    {kLoadExtractFailed, "アーカイブの解凍に失敗しました。\n(FileEntry)"},
+    {kLoadRebindFailed, "SPIライブラリチェンジに失敗しました。"},
+    {kLoadArchiveLockFailed, "ローカルメモリのロックに失敗しました。\n(FileEntry)"},
+    {kLoadExtractNoMemory, "アーカイブ解凍用バッファの確保に失敗しました。\n(FileEntry)"},
+    {kLoadEntryInfoFailed, "アーカイブ情報の取得に失敗しました。\n(FileEntry)"},
+    {kLoadListingFailed, "アーカイブ情報の採取に失敗しました。\n(FileEntry)"},
+    {kLoadEmptyName, "ファイル名が判別できません。"},
+};
+
+// The first bytes of the picture in memory, or of the file.
+bool TakeHeaderSample(const char* path, const uint8_t* memory, size_t memoryLength, HeaderSample& sample) {
+    if (memory) {
+        TakeSample(memory, memoryLength, sample);
+        return true;
+    }
+    return ReadSample(path, sample);
+}
+
+}  // namespace
+
+int64_t CImageLoader::Load(const char* path, PackedDib& out, int targetSize, const uint8_t* memory,
+                           size_t memoryLength) const {
+    out = PackedDib();
+    if (!path || !*path) return kLoadEmptyName;
+    if (IsNeverPicture(path)) return kLoadNotPicture;
+    HeaderSample sample;
+    if (!TakeHeaderSample(path, memory, memoryLength, sample)) return kLoadCannotOpen;
+    switch (KindOf(sample)) {
+    case ImageKind::AlbumBmp: return ReadBmp(path, kAlbumHeaderSize, memory, memoryLength, out);
+    case ImageKind::AlbumPng: return ReadPng(path, kAlbumHeaderSize, out);
+    case ImageKind::Bmp: return ReadBmp(path, 0, memory, memoryLength, out);
+    case ImageKind::Png: return ReadPng(path, 0, out);
+    case ImageKind::Jfif:
+    case ImageKind::Unknown: break;
+    }
+    // Anything else may still be a JPEG; when it is not, a plug-in may know it.
+    const int64_t length = ReadJpeg(out, path, targetSize);
+    if (length >= 0) return length;
+    // The plug-in table has no slots until the plug-in host fills it, so no
+    // plug-in accepts the file.
+    return kLoadNoPlugin;
+}
+
+int CImageLoader::Classify(const char* path, const uint8_t* memory, size_t memoryLength) const {
+    if (!path || !*path || IsNeverPicture(path)) return kClassifyNotPicture;
+    HeaderSample sample;
+    if (!TakeHeaderSample(path, memory, memoryLength, sample)) return kClassifyNotPicture;
+    if (KindOf(sample) != ImageKind::Unknown) return kClassifyNative;
+    // Nothing else is a picture unless a plug-in accepts it; the table has no
+    // slots until the plug-in host fills it.
+    return kClassifyNotPicture;
+}
+
+void CImageLoader::ShowLoadError(HWND owner, int code) {
+    for (const LoadErrorText& entry : kLoadErrorTexts) {
+        if (entry.code == code) {
+            ShowMessage(owner, entry.text, MessageKind::LoadError);
+            return;
+        }
+    }
+}
+
+bool CImageLoader::ConvertPackedTo24(HWND owner, HDC reference, PackedDib& block) const {
+    // A block whose sizes disagree with its length would be drawn from outside it.
+    if (!block.IsWellFormed()) return false;
+    const DibHeader& h = block.Header();
+    CVirtualCanvas canvas;
+    if (!canvas.OpenOn(reference, owner, h.width, h.height)) return false;
+    HDRAWDIB drawer = DrawDibOpen();
+    if (!drawer) return false;
+    const bool drawn = DrawBlock(drawer, canvas.Dc(), block, {0, 0, h.width, h.height}, 0, 0, h.width, h.height);
+    DrawDibClose(drawer);
+    if (!drawn) return false;
+    PackedDib converted = canvas.Snapshot();
+    if (!converted) return false;
+    block = std::move(converted);
+    return true;
+}

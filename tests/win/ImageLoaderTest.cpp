@@ -1,0 +1,215 @@
+// The loader's choice of reader, its codes and its messages, on small picture
+// files written in a folder of the test program.
+#include "image/ImageLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "image/core/BmpCodec.h"
+#include "image/core/ImageKind.h"
+#include "image/core/JpegCodec.h"
+#include "image/core/PngCodec.h"
+#include "tests/win/DialogDriver.h"
+#include "tests/win/TestFiles.h"
+
+namespace {
+
+const std::string kPictures = PINWALL_TEST_PICTURES "/libjpeg-turbo/testimages/";
+
+// 5 x 3 pixels, each of its own colour; rows padded from 15 to 16 bytes.
+PackedDib SmallPicture() {
+    PackedDib block = PackedDib::Make24(5, 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            uint8_t* p = block.Pixel24(x, y);
+            p[0] = static_cast<uint8_t>(200 - 30 * x);
+            p[1] = static_cast<uint8_t>(60 * y);
+            p[2] = static_cast<uint8_t>(40 * x + 10 * y);
+        }
+    }
+    return block;
+}
+
+// The 140-byte album header: the magic with its zero, the rest zero too.
+std::string AlbumHeader(const char* magic) {
+    std::string header(magic, 16);
+    header.resize(kAlbumHeaderSize, '\0');
+    return header;
+}
+
+class ImageLoaderFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = MakeTestFolder("ImageLoader");
+        const PackedDib picture = SmallPicture();
+        ASSERT_TRUE(WriteBmp(Path("small.bmp").c_str(), picture, picture.Length()));
+        ASSERT_TRUE(WritePng(Path("small.png").c_str(), picture.Header(), picture.Bits()));
+        ASSERT_TRUE(WriteJpeg(picture, Path("small.jpg").c_str(), 90));
+        WriteTextFile(Path("album100.pwa"), AlbumHeader("PinboardWall100") + ReadTextFile(Path("small.bmp")));
+        WriteTextFile(Path("album101.pwa"), AlbumHeader("PinboardWall101") + ReadTextFile(Path("small.png")));
+        WriteTextFile(Path("bare.jpg"), WithoutJfifSegment(ReadTextFile(Path("small.jpg"))));
+        WriteTextFile(Path("note.dat"), "これは画像ではありません。\r\n");
+        WriteTextFile(Path("broken.bmp"), "BM" + std::string(30, '\x7f'));
+        WriteTextFile(Path("broken.png"), "\x89PNG" + std::string(60, '\x01'));
+    }
+    void TearDown() override { RemoveTree(folder_); }
+
+    std::string Path(const char* name) const { return folder_ + "\\" + name; }
+
+    // The same JPEG with its first segment (the JFIF one, APP0) cut out.
+    static std::string WithoutJfifSegment(const std::string& jpeg) {
+        EXPECT_EQ(jpeg.substr(6, 4), "JFIF");
+        const size_t segment = 2 + (static_cast<uint8_t>(jpeg[4]) << 8 | static_cast<uint8_t>(jpeg[5]));
+        return jpeg.substr(0, 2) + jpeg.substr(2 + segment);
+    }
+
+    CImageLoader loader_;
+    std::string folder_;
+};
+
+TEST_F(ImageLoaderFiles, FailuresGiveTheirCodesInOrder) {
+    const struct {
+        std::string path;
+        int64_t code;
+    } cases[] = {
+        {"", kLoadEmptyName},
+        {Path("a.HTML"), kLoadNotPicture},  // refused before opening: it does not exist
+        {Path("missing.jpg"), kLoadCannotOpen},
+        {Path("note.dat"), kLoadNoPlugin},
+        {Path("broken.bmp"), kLoadBmpFailed},
+        {Path("broken.png"), kLoadDecodeFailed},
+    };
+    for (const auto& c : cases) {
+        PackedDib block = PackedDib::Make24(1, 1);  // let go on failure
+        EXPECT_EQ(loader_.Load(c.path.c_str(), block, 0), c.code) << c.path;
+        EXPECT_FALSE(block) << c.path;
+    }
+    PackedDib block;
+    EXPECT_EQ(loader_.Load(nullptr, block, 0), kLoadEmptyName);
+}
+
+// Every kind reaches its reader, whatever the file's name says: BMPs and PNGs
+// give the written pixels, JPEGs the pixels the JPEG reader decodes.
+TEST_F(ImageLoaderFiles, EachKindGivesItsPicture) {
+    PackedDib written = SmallPicture();
+    PackedDib decoded;
+    ASSERT_GT(ReadJpeg(decoded, Path("small.jpg").c_str(), 0), 0);
+    const int64_t rowsLength = 40 + 3 * 16;
+    const int64_t pngLength = rowsLength + 16;  // the PNG reader adds one zero row
+    const struct {
+        const char* name;
+        int64_t length;
+        PackedDib& expected;
+    } cases[] = {
+        {"small.bmp", rowsLength, written},    {"small.png", pngLength, written},    {"small.jpg", rowsLength, decoded},
+        {"album100.pwa", rowsLength, written}, {"album101.pwa", pngLength, written}, {"bare.jpg", rowsLength, decoded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackedDib block;
+        ASSERT_EQ(loader_.Load(Path(c.name).c_str(), block, 0), c.length);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block.Header().width, 5);
+        EXPECT_EQ(block.Header().height, 3);
+        ASSERT_EQ(block.Header().bitCount, 24);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_TRUE(std::equal(block.Pixel24(x, y), block.Pixel24(x, y) + 3, c.expected.Pixel24(x, y)))
+                    << x << "," << y;
+    }
+}
+
+TEST_F(ImageLoaderFiles, BmpsInMemoryAreReadFromMemory) {
+    const PackedDib picture = SmallPicture();
+    for (const char* name : {"small.bmp", "album100.pwa"}) {
+        const std::string bytes = ReadTextFile(Path(name));
+        PackedDib block;
+        // The name is not opened: the picture is the memory one.
+        EXPECT_EQ(loader_.Load(Path("missing.bmp").c_str(), block, 0, reinterpret_cast<const uint8_t*>(bytes.data()),
+                               bytes.size()),
+                  static_cast<int64_t>(picture.Length()))
+            << name;
+        ASSERT_TRUE(block) << name;
+        EXPECT_TRUE(std::equal(picture.Data(), picture.Data() + picture.Length(), block.Data())) << name;
+    }
+}
+
+TEST_F(ImageLoaderFiles, JpegTargetSizeReducesTheDecodedPicture) {
+    PackedDib block;
+    EXPECT_GT(loader_.Load((kPictures + "testorig.jpg").c_str(), block, 56), 0);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block.Header().width, 57);  // 227 at 1/4
+    EXPECT_EQ(block.Header().height, 38);
+}
+
+// Classify takes a JPEG as a native picture only by its "JFIF" at byte 6.
+TEST_F(ImageLoaderFiles, ClassifyTellsNativePicturesFromTheRest) {
+    const struct {
+        std::string path;
+        int result;
+    } cases[] = {
+        {"", kClassifyNotPicture},
+        {Path("a.HTML"), kClassifyNotPicture},
+        {Path("missing.jpg"), kClassifyNotPicture},
+        {Path("note.dat"), kClassifyNotPicture},
+        {Path("bare.jpg"), kClassifyNotPicture},
+        {Path("small.jpg"), kClassifyNative},
+        {Path("small.bmp"), kClassifyNative},
+        {Path("small.png"), kClassifyNative},
+        {Path("album100.pwa"), kClassifyNative},
+        {Path("album101.pwa"), kClassifyNative},
+    };
+    for (const auto& c : cases) EXPECT_EQ(loader_.Classify(c.path.c_str()), c.result) << c.path;
+
+    const std::string png = ReadTextFile(Path("small.png"));
+    EXPECT_EQ(loader_.Classify(Path("missing.png").c_str(), reinterpret_cast<const uint8_t*>(png.data()), png.size()),
+              kClassifyNative);
+}
+
+TEST(ImageLoaderMessages, EachCodeShowsItsText) {
+    const struct {
+        int code;
+        const char* text;
+    } cases[] = {
+        {-1, "ＢＭＰファイルの展開に失敗しました。"},
+        {-2, "ファイルが開けませんでした。"},
+        {-3, "画像情報の取得に失敗しました。"},
+        {-4, "画像データの取得に失敗しました。"},
+        {-5, "メモリのロックに失敗しました。"},
+        {-6, "バッファの確保に失敗しました。"},
+        {-7, "対応するSusie32 Plug-inがありません。"},
+        {-8, "アーカイブ形式の画像ファイルはサポートしておりません。"},
+        {-9, "画像ファイルではありません。"},
+        {-10, "アーカイブの解凍に失敗しました。\n(FileEntry)"},
+        {-11, "SPIライブラリチェンジに失敗しました。"},
+        {-13, "ローカルメモリのロックに失敗しました。\n(FileEntry)"},
+        {-15, "アーカイブ解凍用バッファの確保に失敗しました。\n(FileEntry)"},
+        {-17, "アーカイブ情報の取得に失敗しました。\n(FileEntry)"},
+        {-19, "アーカイブ情報の採取に失敗しました。\n(FileEntry)"},
+        {-21, "ファイル名が判別できません。"},
+    };
+    for (const auto& c : cases) {
+        DialogDriver driver;
+        driver.ThenClick(IDOK);
+        CImageLoader::ShowLoadError(nullptr, c.code);
+        ASSERT_EQ(driver.seen().size(), 1u) << c.code;
+        EXPECT_EQ(driver.seen()[0].caption, "画像展開エラー") << c.code;
+        EXPECT_EQ(driver.seen()[0].text, c.text) << c.code;
+        EXPECT_TRUE(driver.seen()[0].topMost) << c.code;
+        EXPECT_TRUE(driver.seen()[0].hasIcon) << c.code;
+    }
+}
+
+TEST(ImageLoaderMessages, NoFailureAndUnknownCodesShowNothing) {
+    for (int code : {0, 5, -12, -22}) {
+        DialogDriver driver;
+        driver.ThenClick(IDOK);  // answers a box shown by mistake
+        CImageLoader::ShowLoadError(nullptr, code);
+        EXPECT_TRUE(driver.seen().empty()) << code;
+        EXPECT_EQ(driver.pendingScripts(), 1u) << code;
+    }
+}
+
+}  // namespace
