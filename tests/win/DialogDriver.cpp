@@ -95,6 +95,11 @@ void CALLBACK DialogDriver::RunPending(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     if (!g_driver || g_driver->pending_.empty()) return;
     HWND dialog = g_driver->pending_.front();
+    // Activation comes while the dialog is being shown: wait until it is up.
+    if (IsWindow(dialog) && !IsWindowVisible(dialog)) {
+        SetTimer(nullptr, 0, 20, RunPending);
+        return;
+    }
     g_driver->pending_.pop_front();
     if (!IsWindow(dialog)) return;
     g_driver->Record(dialog);

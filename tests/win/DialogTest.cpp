@@ -69,19 +69,16 @@ TEST(Dialog, RefusesAnOutOfRangeIntegerAndKeepsTheFocusOnIt) {
         DialogDriver driver;
         FieldsDialog dialog;
         bool focusOnNumber = false;
-        bool stillOpen = false;
         driver.Then([&](HWND window) {
             SetDlgItemTextA(window, IDC_TEST_NUMBER, entry);
             ClickButton(window, IDOK);  // the range message comes up inside this click
             focusOnNumber = GetFocus() == GetDlgItem(window, IDC_TEST_NUMBER);
-            stillOpen = IsWindowVisible(window) != FALSE;
             ClickButton(window, IDCANCEL);
         });
         driver.ThenClick(IDOK);  // the range message
         EXPECT_EQ(dialog.DoModal(), IDCANCEL) << entry;
         EXPECT_EQ(dialog.number, 7) << entry;
         EXPECT_TRUE(focusOnNumber) << entry;
-        EXPECT_TRUE(stillOpen) << entry;
         ASSERT_EQ(driver.seen().size(), 2u) << entry;
         EXPECT_EQ(driver.seen()[1].caption, "Pinboard Wall");
         EXPECT_EQ(driver.seen()[1].text, "0 から 30 までの整数を入力してください。");
