@@ -1,0 +1,40 @@
+// Colour filters and geometry on the 24-bit working form. Every operation
+// except ScaleBrightness changes nothing and returns false for another depth.
+// The row loops report through progress (may be null) before every
+// height / 100 rows.
+#pragma once
+
+#include <cstdint>
+
+#include "image/core/PackedDib.h"
+#include "image/core/Progress.h"
+
+bool Monochrome(PackedDib& dib, Progress* progress);
+bool Sepia(PackedDib& dib, Progress* progress);
+bool Invert(PackedDib& dib, Progress* progress);
+// New blue = old green, new green = old red, new red = old blue.
+bool RotateChannels(PackedDib& dib, Progress* progress);
+// hue -180..180, saturation and lightness -100..100.
+bool AdjustHsl(PackedDib& dib, int hue, int saturation, int lightness, Progress* progress);
+// colour: red in the lowest byte, then green, then blue.
+bool FillSolid(PackedDib& dib, uint32_t colour, Progress* progress);
+// Every byte of the pixel rows, padding included, becomes byte * factor >> 8;
+// position messages every 1000 bytes (bytes done * 100 / total).
+void ScaleBrightness(PackedDib& dib, int factor, Progress* progress);
+
+bool Mirror(PackedDib& dib);
+bool Flip(PackedDib& dib);
+// Clockwise; the block is replaced (unchanged when a new one cannot be had).
+bool RotateRight(PackedDib& dib);
+bool RotateLeft(PackedDib& dib);
+bool Rotate180(PackedDib& dib);
+
+// The straightforward per-pixel arithmetic, kept as the reference the fast
+// filters above must match byte for byte (tests and benchmarks use it).
+namespace reference {
+bool Monochrome(PackedDib& dib);
+bool Sepia(PackedDib& dib);
+bool Invert(PackedDib& dib);
+bool RotateChannels(PackedDib& dib);
+bool AdjustHsl(PackedDib& dib, int hue, int saturation, int lightness);
+}  // namespace reference
