@@ -1,0 +1,406 @@
+#include "image/core/Resize.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace {
+
+constexpr int kBytesPerPixel = 3;
+constexpr int kCubicTaps = 4;
+constexpr int kProgressRange = 100;
+// Each cubic pass fills one half of the progress bar.
+constexpr int kCubicPassSteps = 50;
+
+// Two sums of n non-negative terms, in different orders, each stay within a
+// relative (n + 2) * eps / 2 of the exact sum; their quotients, below 256,
+// then differ by less than this per term (with a wide margin).
+constexpr double kAverageSlackPerTerm = 256.0 * 4.0 * std::numeric_limits<double>::epsilon();
+constexpr int kAverageSlackExtraTerms = 4;
+
+template <typename T>
+std::unique_ptr<T[]> TryAllocate(size_t count) {
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
+}
+
+bool IsWorkingForm(const PackedDib& dib) {
+    return dib.IsWellFormed() && dib.Header().bitCount == 24;
+}
+
+size_t RowBytes(int width) { return static_cast<size_t>(width) * kBytesPerPixel; }
+
+const uint8_t* StoredRow(const PackedDib& dib, int y) {
+    return dib.Bits() + static_cast<size_t>(y) * RowStride(dib.Header().width, 24);
+}
+
+uint8_t* StoredRow(PackedDib& dib, int y) {
+    return dib.Bits() + static_cast<size_t>(y) * RowStride(dib.Header().width, 24);
+}
+
+// A working-form block of the new size carrying the source's header fields.
+PackedDib MakeResult(const PackedDib& source, int width, int height) {
+    PackedDib result = PackedDib::Make24(width, height);
+    if (!result) return result;
+    const DibHeader fresh = result.Header();
+    DibHeader& header = result.Header();
+    header = source.Header();
+    header.size = fresh.size;
+    header.width = fresh.width;
+    header.height = fresh.height;
+    header.imageSize = fresh.imageSize;
+    header.colorsUsed = 0;  // the result never has a colour table
+    return result;
+}
+
+int ProgressStep(int count, int steps) { return std::max(count / steps, 1); }
+
+void ReportStep(Progress* progress, int i, int step, int offset) {
+    if (progress && i % step == 0) progress->Position(i / step + offset, i % step);
+}
+
+// ---- Area averaging ----
+
+// The source cells [first, end) under one new cell spanning from..to.
+struct Cover {
+    int first;
+    int end;
+    double from;
+    double to;
+};
+
+int CeilOf(double value) {
+    const int whole = static_cast<int>(value);
+    return whole == value ? whole : whole + 1;
+}
+
+// The end is kept inside the side: (i + 1) * (side / newSide) can come out a
+// hair above the side for the last cell.
+Cover CoverOf(int index, double scale, int side) {
+    const double from = index * scale;
+    const double to = (index + 1) * scale;
+    return Cover{static_cast<int>(from), std::min(CeilOf(to), side), from, to};
+}
+
+double Overlap(int cell, const Cover& cover) {
+    return std::min(cell + 1.0, cover.to) - std::max(static_cast<double>(cell), cover.from);
+}
+
+uint8_t RoundedMean(double sum, double weightSum) {
+    return static_cast<uint8_t>(static_cast<int>(sum / weightSum + 0.5));
+}
+
+// One new pixel, every source pixel weighted by its overlap, in row order.
+void AveragePixel(const PackedDib& source, const Cover& rows, const Cover& columns, uint8_t* out) {
+    double sums[kBytesPerPixel] = {};
+    double weightSum = 0;
+    for (int k = rows.first; k < rows.end; ++k) {
+        const uint8_t* row = StoredRow(source, k);
+        const double rowWeight = Overlap(k, rows);
+        for (int m = columns.first; m < columns.end; ++m) {
+            const double weight = rowWeight * Overlap(m, columns);
+            for (int c = 0; c < kBytesPerPixel; ++c) sums[c] += weight * row[m * kBytesPerPixel + c];
+            weightSum += weight;
+        }
+    }
+    for (int c = 0; c < kBytesPerPixel; ++c) out[c] = RoundedMean(sums[c], weightSum);
+}
+
+bool SuitsAverage(const PackedDib& source, int newWidth, int newHeight) {
+    return IsWorkingForm(source) && newWidth >= 1 && newHeight >= 1 && newWidth <= source.Header().width &&
+           newHeight <= source.Header().height;
+}
+
+// The covers of every new row or column, with their overlaps laid end to end.
+class CoverTable {
+public:
+    bool Build(int side, int newSide) {
+        const double scale = static_cast<double>(side) / newSide;
+        covers_ = TryAllocate<Cover>(newSide);
+        starts_ = TryAllocate<size_t>(newSide);
+        sums_ = TryAllocate<double>(newSide);
+        if (!covers_ || !starts_ || !sums_) return false;
+        size_t total = 0;
+        for (int i = 0; i < newSide; ++i) {
+            covers_[i] = CoverOf(i, scale, side);
+            starts_[i] = total;
+            total += covers_[i].end - covers_[i].first;
+        }
+        overlaps_ = TryAllocate<double>(total);
+        if (!overlaps_) return false;
+        for (int i = 0; i < newSide; ++i) {
+            double sum = 0;
+            for (int cell = covers_[i].first; cell < covers_[i].end; ++cell) {
+                const double overlap = Overlap(cell, covers_[i]);
+                overlaps_[starts_[i] + (cell - covers_[i].first)] = overlap;
+                sum += overlap;
+            }
+            sums_[i] = sum;
+        }
+        return true;
+    }
+    const Cover& At(int i) const { return covers_[i]; }
+    const double* Overlaps(int i) const { return overlaps_.get() + starts_[i]; }
+    double OverlapSum(int i) const { return sums_[i]; }
+    int Cells(int i) const { return covers_[i].end - covers_[i].first; }
+
+private:
+    std::unique_ptr<Cover[]> covers_;
+    std::unique_ptr<size_t[]> starts_;
+    std::unique_ptr<double[]> sums_;
+    std::unique_ptr<double[]> overlaps_;
+};
+
+// line = the source rows under new row i, each weighted by its overlap.
+void SumCoveredRows(const PackedDib& source, const CoverTable& rows, int i, double* line) {
+    const size_t bytes = RowBytes(source.Header().width);
+    std::fill(line, line + bytes, 0.0);
+    const Cover& cover = rows.At(i);
+    const double* overlaps = rows.Overlaps(i);
+    for (int k = cover.first; k < cover.end; ++k) {
+        const uint8_t* row = StoredRow(source, k);
+        const double weight = overlaps[k - cover.first];
+        for (size_t x = 0; x < bytes; ++x) line[x] += weight * row[x];
+    }
+}
+
+// Means are at least 0, far above the slack: truncation rounds down here.
+bool RoundsAlike(double mean, double slack) {
+    return static_cast<int>(mean + 0.5 - slack) == static_cast<int>(mean + 0.5 + slack);
+}
+
+// The separable sums round differently from the pixel-by-pixel ones; where a
+// mean lies too close to a rounding step to tell, the pixel is recomputed in
+// the pixel-by-pixel order, so the bytes never depend on the order.
+void ResolvePixel(const PackedDib& source, const CoverTable& rows, const CoverTable& columns, int i, int j,
+                  const double* line, uint8_t* out) {
+    const Cover& cover = columns.At(j);
+    const double* overlaps = columns.Overlaps(j);
+    double sums[kBytesPerPixel] = {};
+    for (int m = cover.first; m < cover.end; ++m) {
+        const double weight = overlaps[m - cover.first];
+        for (int c = 0; c < kBytesPerPixel; ++c) sums[c] += weight * line[m * kBytesPerPixel + c];
+    }
+    const double weightSum = rows.OverlapSum(i) * columns.OverlapSum(j);
+    const double slack = kAverageSlackPerTerm * (static_cast<double>(rows.Cells(i)) * columns.Cells(j) +
+                                                 kAverageSlackExtraTerms);
+    for (int c = 0; c < kBytesPerPixel; ++c) {
+        if (!RoundsAlike(sums[c] / weightSum, slack)) {
+            AveragePixel(source, rows.At(i), cover, out);
+            return;
+        }
+    }
+    for (int c = 0; c < kBytesPerPixel; ++c) out[c] = RoundedMean(sums[c], weightSum);
+}
+
+// ---- Cubic convolution ----
+
+struct Taps {
+    int index[kCubicTaps];
+    double weight[kCubicTaps];
+};
+
+// Cubic convolution kernel with a = -1.
+double KernelWeight(double d) {
+    if (d < 1) return 1 - 2 * (d * d) + d * d * d;
+    if (d < 2) return 4 - 8 * d + 5 * (d * d) - d * d * d;
+    return 0;
+}
+
+// side / (newSide + newSide / side - 1): the last new cell lands just short of
+// the last source cell.
+double CubicFactor(int side, int newSide) {
+    return side / (newSide + static_cast<double>(newSide) / side - 1);
+}
+
+Taps TapsAt(int k, double factor, int side) {
+    const double position = k * factor;
+    const int n = static_cast<int>(position);
+    const double t = position - n;
+    return Taps{{std::max(n - 1, 0), n, std::min(n + 1, side - 1), std::min(n + 2, side - 1)},
+                {KernelWeight(std::fabs(t + 1)), KernelWeight(std::fabs(t)), KernelWeight(std::fabs(1 - t)),
+                 KernelWeight(std::fabs(2 - t))}};
+}
+
+uint8_t Convolve(const double* weight, double p0, double p1, double p2, double p3) {
+    const double value = weight[0] * p0 + weight[1] * p1 + weight[2] * p2 + weight[3] * p3;
+    return static_cast<uint8_t>(std::min(std::max(value, 0.0), 255.0));
+}
+
+// The taps sampled from one line whose neighbouring cells lie step bytes apart.
+uint8_t ConvolveLine(const Taps& taps, const uint8_t* line, size_t step) {
+    return Convolve(taps.weight, line[taps.index[0] * step], line[taps.index[1] * step],
+                    line[taps.index[2] * step], line[taps.index[3] * step]);
+}
+
+bool SuitsCubic(const PackedDib& source, int newWidth, int newHeight) {
+    if (!IsWorkingForm(source)) return false;
+    const int width = source.Header().width;
+    const int height = source.Header().height;
+    return width <= kCubicMaxSide && height <= kCubicMaxSide && newWidth >= width && newHeight >= height;
+}
+
+std::unique_ptr<Taps[]> TapTable(int side, int newSide) {
+    std::unique_ptr<Taps[]> table = TryAllocate<Taps>(newSide);
+    if (!table) return table;
+    const double factor = CubicFactor(side, newSide);
+    for (int k = 0; k < newSide; ++k) table[k] = TapsAt(k, factor, side);
+    return table;
+}
+
+// New rows of the columns [firstByte, endByte), row by row, so that the four
+// source rows are read along their length.
+void EnlargeColumns(const PackedDib& source, const Taps* rowTaps, int newHeight, size_t firstByte,
+                    size_t endByte, uint8_t* intermediate) {
+    const size_t rowBytes = RowBytes(source.Header().width);
+    for (int k = 0; k < newHeight; ++k) {
+        const Taps& taps = rowTaps[k];
+        const uint8_t* r0 = StoredRow(source, taps.index[0]);
+        const uint8_t* r1 = StoredRow(source, taps.index[1]);
+        const uint8_t* r2 = StoredRow(source, taps.index[2]);
+        const uint8_t* r3 = StoredRow(source, taps.index[3]);
+        uint8_t* out = intermediate + k * rowBytes;
+        for (size_t x = firstByte; x < endByte; ++x) out[x] = Convolve(taps.weight, r0[x], r1[x], r2[x], r3[x]);
+    }
+}
+
+void EnlargeRow(const uint8_t* line, const Taps* columnTaps, int newWidth, uint8_t* out) {
+    for (int j = 0; j < newWidth; ++j) {
+        for (int c = 0; c < kBytesPerPixel; ++c)
+            out[j * kBytesPerPixel + c] = ConvolveLine(columnTaps[j], line + c, kBytesPerPixel);
+    }
+}
+
+bool AverageThenEnlarge(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress) {
+    const int averagedWidth = std::min(source.Header().width, newWidth);
+    const int averagedHeight = std::min(source.Header().height, newHeight);
+    PackedDib averaged;
+    if (!AreaAverage(source, averagedWidth, averagedHeight, averaged, progress)) return false;
+    if (progress) progress->Range(kProgressRange);
+    if (!CubicEnlarge(averaged, newWidth, newHeight, out, progress)) return false;
+    if (progress) progress->Range(kProgressRange);
+    return true;
+}
+
+}  // namespace
+
+bool Resize(PackedDib& dib, int newWidth, int newHeight, Progress* progress) {
+    if (!IsWorkingForm(dib) || newWidth <= 0 || newHeight <= 0) return false;
+    const int width = dib.Header().width;
+    const int height = dib.Header().height;
+    if (width == newWidth && height == newHeight) return true;
+    if (progress) progress->Range(kProgressRange);
+    PackedDib result;
+    bool done;
+    if (width >= newWidth && height >= newHeight)
+        done = AreaAverage(dib, newWidth, newHeight, result, progress);
+    else if (width <= newWidth && height <= newHeight)
+        done = CubicEnlarge(dib, newWidth, newHeight, result, progress);
+    else
+        done = AverageThenEnlarge(dib, newWidth, newHeight, result, progress);
+    if (!done) return false;
+    dib = std::move(result);
+    return true;
+}
+
+// Vertical sums first, one new row at a time, then the horizontal ones over
+// that row; the weight sum is the product of the two axes' sums.
+bool AreaAverage(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress) {
+    if (!SuitsAverage(source, newWidth, newHeight)) return false;
+    CoverTable rows;
+    CoverTable columns;
+    std::unique_ptr<double[]> line = TryAllocate<double>(RowBytes(source.Header().width));
+    PackedDib result = MakeResult(source, newWidth, newHeight);
+    if (!line || !result || !rows.Build(source.Header().height, newHeight) ||
+        !columns.Build(source.Header().width, newWidth))
+        return false;
+    for (int i = 0; i < newHeight; ++i) {
+        ReportPercent(progress, i, newHeight);
+        SumCoveredRows(source, rows, i, line.get());
+        uint8_t* row = StoredRow(result, i);
+        for (int j = 0; j < newWidth; ++j) ResolvePixel(source, rows, columns, i, j, line.get(), row + j * kBytesPerPixel);
+    }
+    out = std::move(result);
+    return true;
+}
+
+// The vertical pass goes in strips of columns between two progress positions.
+bool CubicEnlarge(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress) {
+    if (!SuitsCubic(source, newWidth, newHeight)) return false;
+    const int width = source.Header().width;
+    const int height = source.Header().height;
+    PackedDib result = MakeResult(source, newWidth, newHeight);
+    if (!result) return false;
+    // Fits size_t: no larger than the result's rows.
+    std::unique_ptr<uint8_t[]> intermediate = TryAllocate<uint8_t>(RowBytes(width) * newHeight);
+    std::unique_ptr<Taps[]> rowTaps = TapTable(height, newHeight);
+    std::unique_ptr<Taps[]> columnTaps = TapTable(width, newWidth);
+    if (!intermediate || !rowTaps || !columnTaps) return false;
+
+    const int columnStep = ProgressStep(width, kCubicPassSteps);
+    for (int x = 0; x < width; x += columnStep) {
+        ReportStep(progress, x, columnStep, 0);
+        const int strip = std::min(columnStep, width - x);
+        EnlargeColumns(source, rowTaps.get(), newHeight, RowBytes(x), RowBytes(x + strip), intermediate.get());
+    }
+    const int rowStep = ProgressStep(newHeight, kCubicPassSteps);
+    for (int i = 0; i < newHeight; ++i) {
+        ReportStep(progress, i, rowStep, kCubicPassSteps);
+        EnlargeRow(intermediate.get() + i * RowBytes(width), columnTaps.get(), newWidth, StoredRow(result, i));
+    }
+    out = std::move(result);
+    return true;
+}
+
+namespace reference {
+
+bool AreaAverage(const PackedDib& source, int newWidth, int newHeight, PackedDib& out) {
+    if (!SuitsAverage(source, newWidth, newHeight)) return false;
+    PackedDib result = MakeResult(source, newWidth, newHeight);
+    if (!result) return false;
+    const double sx = static_cast<double>(source.Header().width) / newWidth;
+    const double sy = static_cast<double>(source.Header().height) / newHeight;
+    for (int i = 0; i < newHeight; ++i) {
+        const Cover rows = CoverOf(i, sy, source.Header().height);
+        for (int j = 0; j < newWidth; ++j) {
+            const Cover columns = CoverOf(j, sx, source.Header().width);
+            AveragePixel(source, rows, columns, StoredRow(result, i) + j * kBytesPerPixel);
+        }
+    }
+    out = std::move(result);
+    return true;
+}
+
+bool CubicEnlarge(const PackedDib& source, int newWidth, int newHeight, PackedDib& out) {
+    if (!SuitsCubic(source, newWidth, newHeight)) return false;
+    const int width = source.Header().width;
+    const int height = source.Header().height;
+    PackedDib result = MakeResult(source, newWidth, newHeight);
+    PackedDib intermediate = MakeResult(source, width, newHeight);
+    if (!result || !intermediate) return false;
+    const size_t stride = RowStride(width, 24);
+    const double fy = CubicFactor(height, newHeight);
+    for (int x = 0; x < width; ++x) {
+        for (int k = 0; k < newHeight; ++k) {
+            const Taps taps = TapsAt(k, fy, height);
+            for (int c = 0; c < kBytesPerPixel; ++c)
+                StoredRow(intermediate, k)[x * kBytesPerPixel + c] =
+                    ConvolveLine(taps, source.Bits() + x * kBytesPerPixel + c, stride);
+        }
+    }
+    const double fx = CubicFactor(width, newWidth);
+    for (int i = 0; i < newHeight; ++i) {
+        for (int j = 0; j < newWidth; ++j) {
+            const Taps taps = TapsAt(j, fx, width);
+            for (int c = 0; c < kBytesPerPixel; ++c)
+                StoredRow(result, i)[j * kBytesPerPixel + c] =
+                    ConvolveLine(taps, StoredRow(intermediate, i) + c, kBytesPerPixel);
+        }
+    }
+    out = std::move(result);
+    return true;
+}
+
+}  // namespace reference
