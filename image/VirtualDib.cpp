@@ -4,7 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#include "image/BarProgress.h"
 #include "image/DibSurface.h"
+#include "image/core/Filters.h"
+#include "image/core/Resize.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/StdFile.h"
 
@@ -137,3 +140,56 @@ void CVirtualDib::RestoreSpare() {
 }
 
 void CVirtualDib::SwapSpare() { std::swap(current_, spare_); }
+
+namespace {
+
+// Runs a filter with the bar as its progress, or with none.
+template <typename Filter>
+bool WithBar(HWND bar, Filter filter) {
+    if (!bar) return filter(nullptr);
+    BarProgress progress(bar);
+    return filter(&progress);
+}
+
+}  // namespace
+
+bool CVirtualDib::Resize(int width, int height, HWND bar) {
+    return current_ && WithBar(bar, [&](Progress* p) { return ::Resize(current_, width, height, p); });
+}
+
+bool CVirtualDib::Mirror() { return current_ && ::Mirror(current_); }
+bool CVirtualDib::Flip() { return current_ && ::Flip(current_); }
+bool CVirtualDib::RotateRight() { return current_ && ::RotateRight(current_); }
+bool CVirtualDib::RotateLeft() { return current_ && ::RotateLeft(current_); }
+bool CVirtualDib::Rotate180() { return current_ && ::Rotate180(current_); }
+
+bool CVirtualDib::Monochrome(HWND bar) {
+    return current_ && WithBar(bar, [&](Progress* p) { return ::Monochrome(current_, p); });
+}
+
+bool CVirtualDib::Sepia(HWND bar) {
+    return current_ && WithBar(bar, [&](Progress* p) { return ::Sepia(current_, p); });
+}
+
+bool CVirtualDib::Invert(HWND bar) {
+    return current_ && WithBar(bar, [&](Progress* p) { return ::Invert(current_, p); });
+}
+
+bool CVirtualDib::RotateChannels(HWND bar) {
+    return current_ && WithBar(bar, [&](Progress* p) { return ::RotateChannels(current_, p); });
+}
+
+bool CVirtualDib::AdjustHsl(int hue, int saturation, int lightness, HWND bar) {
+    return current_ &&
+           WithBar(bar, [&](Progress* p) { return ::AdjustHsl(current_, hue, saturation, lightness, p); });
+}
+
+bool CVirtualDib::FillSolid(COLORREF colour) { return current_ && ::FillSolid(current_, colour, nullptr); }
+
+void CVirtualDib::ScaleBrightness(int factor, HWND bar) {
+    if (!current_) return;
+    WithBar(bar, [&](Progress* p) {
+        ::ScaleBrightness(current_, factor, p);
+        return true;
+    });
+}

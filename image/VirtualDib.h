@@ -35,6 +35,22 @@ public:
     // A width x height part from (sourceX, sourceY), measured from the top-left, 1:1.
     bool DrawPart(HDC dc, int x, int y, int sourceX, int sourceY, int width, int height);
 
+    // Transforms and filters of the current picture (the spare keeps the
+    // picture as it was); bar, when given, is a progress bar that follows them.
+    bool Resize(int width, int height, HWND bar = nullptr);
+    bool Mirror();
+    bool Flip();
+    bool RotateRight();
+    bool RotateLeft();
+    bool Rotate180();
+    bool Monochrome(HWND bar = nullptr);
+    bool Sepia(HWND bar = nullptr);
+    bool Invert(HWND bar = nullptr);
+    bool RotateChannels(HWND bar = nullptr);
+    bool AdjustHsl(int hue, int saturation, int lightness, HWND bar = nullptr);
+    bool FillSolid(COLORREF colour);
+    void ScaleBrightness(int factor, HWND bar = nullptr);
+
     SIZE GetSize() const;
     uint8_t* Bits();
     void SaveSpare();

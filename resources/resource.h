@@ -2,6 +2,9 @@
 // One block per resource; control numbers are unique within their dialog.
 #pragma once
 
+// Static texts that no code addresses
+#define IDC_STATIC               (-1)
+
 // Icons
 #define IDI_PINWALL              128   // the program
 #define IDI_TRAY                 138   // resting tray icon
@@ -27,6 +30,19 @@
 #define IDC_CANCEL_PREVIEW       1125
 #define IDC_CANCEL_DETAILS       1126
 #define IDC_CANCEL_BUTTON        1124
+
+// Dialog 156: hue, saturation and lightness with a live preview
+#define IDD_HSL                  156
+#define IDC_HSL_HUE              1060
+#define IDC_HSL_SATURATION       1062
+#define IDC_HSL_LIGHTNESS        1064
+#define IDC_HSL_HUE_VALUE        1068
+#define IDC_HSL_SATURATION_VALUE 1070
+#define IDC_HSL_LIGHTNESS_VALUE  1071
+#define IDC_HSL_PREVIEW          1072
+
+// Timers
+#define IDT_HSL_PREVIEW          3027   // 200 ms: follow the track bars
 
 // Application manifest
 #define IDR_MANIFEST             1

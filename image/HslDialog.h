@@ -1,0 +1,50 @@
+// CHslDialog: hue, saturation and lightness chosen on three track bars, with a
+// preview of the picture that follows them five times a second.
+#pragma once
+
+#include <initializer_list>
+
+#include "framework/Dialog.h"
+#include "image/VirtualDib.h"
+
+class CHslDialog : public CDialog {
+public:
+    // picture: the 24-bit picture to preview; it is copied, not changed.
+    explicit CHslDialog(const PackedDib& picture, CWnd* parent = nullptr);
+
+    // The choice after OK; all 0 after Cancel.
+    int hue = 0;
+    int saturation = 0;
+    int lightness = 0;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnTimer(UINT_PTR id) override;
+
+private:
+    // The preview box: after its own frame is drawn the picture goes inside.
+    class PreviewBox : public CWnd {
+    public:
+        explicit PreviewBox(CHslDialog& owner) : owner_(owner) {}
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    private:
+        CHslDialog& owner_;
+    };
+
+    void SetUpTrackBar(int id, int low, int high, std::initializer_list<int> ticks, int pageSize) const;
+    int TrackPosition(int id) const;
+    void ShowValue(int labelId, int value) const;
+    void PaintPreview(HDC dc);
+    void StopPreview();
+
+    const PackedDib& source_;
+    CVirtualDib preview_;
+    bool fitted_ = false;
+    int last_[3] = {};
+    PreviewBox box_;
+};
