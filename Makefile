@@ -1,6 +1,6 @@
 # Pinboard Wall: `make run` starts PinWall.exe on the Wine desktop, `make test` runs every test.
 # Both install the Debian packages they need (as root) and build what is missing.
-.PHONY: all build test run clean
+.PHONY: all build test run bench clean
 
 all: build
 
@@ -13,6 +13,10 @@ test:
 # make run PICTURE=path/to/picture.jpg passes the picture on the command line.
 run:
 	tools/run.sh $(PICTURE)
+
+# Speed against djpeg, ImageMagick and libvips; not part of the tests.
+bench:
+	tools/bench.sh
 
 clean:
 	rm -rf build

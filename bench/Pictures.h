@@ -1,0 +1,19 @@
+// Synthetic pictures for the benchmarks: smooth shapes with a little grain, so
+// codecs and filters see something closer to a photo than noise or a flat
+// colour. The same size and seed always give the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "image/core/PackedDib.h"
+
+constexpr uint32_t kPictureSeed = 20240601;
+
+PackedDib MakePicture(int width, int height, uint32_t seed = kPictureSeed);
+
+// The files the benchmarks and the comparison tools share, inside folder.
+std::string PicturePath(const std::string& folder, const char* name);
+// Writes 4000x3000.jpg, 4000x3000.png, 640x480.png, 1x1.jpg and 1x1.png into
+// folder (which must exist); false when one cannot be written.
+bool WritePictures(const std::string& folder);
