@@ -44,7 +44,6 @@ bool Guarded(Session& session, void (*step)(Session&)) {
     return true;
 }
 
-constexpr int kGreyComponents = 1;
 constexpr int kColourComponents = 3;
 
 struct DecodeSession {
@@ -61,6 +60,11 @@ struct DecodeSession {
     DecodeSession& operator=(const DecodeSession&) = delete;
 };
 
+// Grey, YCbCr and RGB pictures are delivered by the library straight in our
+// blue, green, red order (grey in all three channels); other colour spaces keep
+// theirs and are refused afterwards by their component count.
+bool DeliversBgr(J_COLOR_SPACE space) { return space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB; }
+
 void StartDecoding(DecodeSession& s) {
     jpeg_create_decompress(&s.info);
     jpeg_stdio_src(&s.info, s.file);
@@ -68,29 +72,21 @@ void StartDecoding(DecodeSession& s) {
     const int longest = s.info.image_width > s.info.image_height ? s.info.image_width : s.info.image_height;
     s.info.scale_num = 1;
     s.info.scale_denom = JpegScaleDenominator(longest, s.targetSize);
+    if (DeliversBgr(s.info.jpeg_color_space)) s.info.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&s.info);
 }
 
-// The first scanline is the top of the picture, the last stored row.
+// Scanlines come top first and go straight into the block, whose last stored
+// row is the top of the picture.
 void DecodeRows(DecodeSession& s) {
-    const JDIMENSION width = s.info.output_width;
-    const bool grey = s.info.output_components == kGreyComponents;
-    JSAMPARRAY line = (*s.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.info), JPOOL_IMAGE,
-                                                  width * s.info.output_components, 1);
+    constexpr JDIMENSION kRowsAtOnce = 4;
+    JSAMPROW rows[kRowsAtOnce];
     while (s.info.output_scanline < s.info.output_height) {
-        uint8_t* row = s.bits + (s.info.output_height - 1 - s.info.output_scanline) * s.stride;
-        jpeg_read_scanlines(&s.info, line, 1);
-        const JSAMPLE* sample = line[0];
-        for (JDIMENSION x = 0; x < width; ++x, row += 3) {
-            if (grey) {
-                row[0] = row[1] = row[2] = *sample++;
-            } else {
-                row[2] = sample[0];
-                row[1] = sample[1];
-                row[0] = sample[2];
-                sample += 3;
-            }
-        }
+        const JDIMENSION left = s.info.output_height - s.info.output_scanline;
+        const JDIMENSION count = left < kRowsAtOnce ? left : kRowsAtOnce;
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = s.bits + (s.info.output_height - 1 - s.info.output_scanline - i) * s.stride;
+        jpeg_read_scanlines(&s.info, rows, count);
     }
     jpeg_finish_decompress(&s.info);
 }
@@ -159,8 +155,7 @@ int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize) {
     session.file = file.get();
     session.targetSize = targetSize;
     if (!Guarded(session, StartDecoding)) return kJpegDecodeFailed;
-    const int components = session.info.output_components;
-    if (components != kGreyComponents && components != kColourComponents) return kJpegDecodeFailed;
+    if (session.info.output_components != kColourComponents) return kJpegDecodeFailed;
     // Make24 refuses sizes whose rows would not fit 32 bits or the address space.
     PackedDib block = PackedDib::Make24(static_cast<int32_t>(session.info.output_width),
                                         static_cast<int32_t>(session.info.output_height));
