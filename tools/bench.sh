@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the native benchmarks (Release, no sanitizers) in build/bench, runs
 # them, times the same work with djpeg, ImageMagick and libvips on the same
-# pictures, and prints our time, theirs and the ratio for each speed goal.
+# pictures, and prints our time, theirs and the ratio for each speed goal;
+# then runs the same cases in the Windows build under Wine.
 # Not part of `make test`: no test asserts a time.
 #   tools/bench.sh [REPETITIONS]   (default 5; best of that many is taken)
 set -euo pipefail
@@ -41,4 +42,21 @@ if [ ! -f "$pictures/4000x3000.jpg" ] || [ ! -f "$pictures/640x480.png" ] || [ !
   "$build/pinwall_bench" --write-pictures "$pictures"
 fi
 
-exec python3 "$root/tools/bench-compare.py" "$build" "$runs"
+python3 "$root/tools/bench-compare.py" "$build" "$runs"
+
+# The same cases in the Windows build that users run, under Wine.
+echo
+echo "== Windows build (i686, SSE2) under Wine"
+"$root/tools/build-deps.sh" "$root/build/deps" >/dev/null
+"$root/tools/build-bench-deps.sh" "$root/build/deps"
+cmake -S "$root" -B "$root/build/bench-win" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DPINWALL_BENCHMARKS=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DPINWALL_DEPS_DIR="$root/build/deps/install" >/dev/null
+cmake --build "$root/build/bench-win" --target pinwall_bench -j"$(nproc)" >/dev/null
+windows_pictures=$(WINEPREFIX="$root/build/wineprefix" winepath -w "$pictures" 2>/dev/null)
+# One run prints its own lines; several print only their mean and median.
+aggregates=false
+[ "$runs" -gt 1 ] && aggregates=true
+"$root/tools/wine-run" "$root/build/bench-win/pinwall_bench.exe" "--pictures=$windows_pictures" \
+  --benchmark_repetitions="$runs" --benchmark_report_aggregates_only="$aggregates" 2>&1 |
+  grep -E '^(BM_|Run on|Benchmark)' | grep -v -E '_(stddev|cv) '
+

@@ -18,38 +18,8 @@ stamp="$deps/install/.built-$jpeg_sum-$png_sum"
 mkdir -p "$deps/download" "$deps/src"
 cd "$deps/download"
 
-# apt-get source needs source lists: add a deb-src twin of each Debian source once.
-add_source_lists() {
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "No source package lists. As root, add deb-src lines for the Debian sources and run apt-get update." >&2
-    exit 1
-  fi
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    grep -q '^Types: *deb$' "$f" || continue
-    sed 's/^Types: *deb$/Types: deb-src/' "$f" > "/etc/apt/sources.list.d/pinwall-src-$(basename "$f")"
-  done
-  if [ -f /etc/apt/sources.list ]; then
-    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/pinwall-src.list || true
-  fi
-  apt-get update -qq
-}
-
-fetch() {
-  # A missing Debian patch file may fail the command after the upstream tarball arrived.
-  apt-get source --download-only libjpeg-turbo libpng1.6 >/dev/null 2>&1 || true
-}
-
-if [ ! -f "$jpeg_tar" ] || [ ! -f "$png_tar" ]; then
-  fetch
-  if [ ! -f "$jpeg_tar" ] || [ ! -f "$png_tar" ]; then
-    add_source_lists
-    fetch
-  fi
-fi
-
-echo "$jpeg_sum  $jpeg_tar" | sha256sum -c --quiet
-echo "$png_sum  $png_tar" | sha256sum -c --quiet
+"$here/fetch-source.sh" libjpeg-turbo "$jpeg_tar" "$jpeg_sum"
+"$here/fetch-source.sh" libpng1.6 "$png_tar" "$png_sum"
 
 rm -rf "$deps/src" "$deps/work" "$deps/install"
 mkdir -p "$deps/src" "$deps/work"
