@@ -12,7 +12,7 @@ Rect ToRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 void SetBarRange(HWND bar, int high) { SendMessageA(bar, PBM_SETRANGE, 0, MAKELPARAM(0, high)); }
 
-void SetBarPosition(HWND bar, int position) { SendMessageA(bar, PBM_SETPOS, position, 0); }
+void SetBarPosition(HWND bar, int position, int remainder) { SendMessageA(bar, PBM_SETPOS, position, remainder); }
 
 CProgressWindow::CProgressWindow(UINT templateId, HWND centreOver, std::initializer_list<int> barIds)
     : CDialog(templateId, centreOver), centreOver_(centreOver) {

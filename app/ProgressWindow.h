@@ -29,6 +29,7 @@ private:
     int barCount_ = 0;
 };
 
-// A progress bar's range 0..high and position, as the operations set them.
+// A progress bar's range 0..high and position, as the operations set them
+// (the bar ignores the remainder some operations pass along).
 void SetBarRange(HWND bar, int high);
-void SetBarPosition(HWND bar, int position);
+void SetBarPosition(HWND bar, int position, int remainder = 0);

@@ -2,15 +2,15 @@
 #pragma once
 
 #include <windows.h>
-#include <commctrl.h>
 
+#include "app/ProgressWindow.h"
 #include "image/core/Progress.h"
 
 class BarProgress : public Progress {
 public:
     explicit BarProgress(HWND bar) : bar_(bar) {}
-    void Range(int high) override { SendMessageA(bar_, PBM_SETRANGE, 0, MAKELPARAM(0, high)); }
-    void Position(int position, int remainder) override { SendMessageA(bar_, PBM_SETPOS, position, remainder); }
+    void Range(int high) override { SetBarRange(bar_, high); }
+    void Position(int position, int remainder) override { SetBarPosition(bar_, position, remainder); }
 
 private:
     HWND bar_;
