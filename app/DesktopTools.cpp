@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/RegistryText.h"
 #include "app/Win32FolderSearch.h"
 #include "app/core/ShiftJis.h"
 #include "app/core/TimeParts.h"
@@ -21,25 +22,6 @@ constexpr DWORD kPatternTextBytes = 50;
 constexpr int kClassNameChars = 400;
 constexpr char kScreenSaverExtension[] = "scr";
 
-bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
-
-// Reads a text value into out. The stored text may lack its terminator, so it
-// is terminated here; a value that is missing, not text or longer than out
-// reads as the empty text.
-void ReadText(HKEY key, const char* name, char* out, DWORD outSize) {
-    DWORD type = 0;
-    DWORD bytes = outSize;
-    const LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(out), &bytes);
-    if (status != ERROR_SUCCESS || !IsText(type)) {
-        out[0] = '\0';
-    } else if (bytes == 0 || out[bytes - 1] != '\0') {
-        if (bytes < outSize)
-            out[bytes] = '\0';
-        else
-            out[0] = '\0';  // no room left for the terminator
-    }
-}
-
 int NumberOf(const char* text) { return static_cast<int>(std::strtol(text, nullptr, 10)); }
 
 bool SetText(HKEY key, const char* name, const char* text) {
@@ -50,13 +32,6 @@ bool SetText(HKEY key, const char* name, const char* text) {
 bool DeleteIfPresent(HKEY key, const char* name) {
     const LONG status = RegDeleteValueA(key, name);
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
-}
-
-// The key of the current user, or none; a failed open hands back nothing to close.
-fw::RegKey OpenUserKey(const char* path, REGSAM access) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, access, &key) != ERROR_SUCCESS) return fw::RegKey();
-    return fw::RegKey(key);
 }
 
 // Sets the tile and style texts and removes the origins under one key.

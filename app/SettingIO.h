@@ -20,6 +20,9 @@ constexpr char kSystemData[] = "SystemData";
 constexpr char kWallChanger[] = "WALL_CHANGER";
 constexpr char kHotkeySetup[] = "HOTKEY_SETUP";
 
+// "DefaultData": the folder of the Susie plug-ins.
+constexpr char kSpiFold[] = "SpiFold";
+
 // Window placements in "SystemData".
 constexpr char kDirListWindowData[] = "DirListWindowData";   // catalogue windows
 constexpr char kInputWindowData[] = "InputWindowData";       // album layout editor

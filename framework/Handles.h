@@ -139,4 +139,21 @@ private:
     HGDIOBJ previous_;
 };
 
+// A local-memory handle locked for as long as this lives; Data() is null when
+// the lock failed.
+class LockedLocal {
+public:
+    explicit LockedLocal(HLOCAL memory) : memory_(memory), data_(memory ? LocalLock(memory) : nullptr) {}
+    ~LockedLocal() {
+        if (data_) LocalUnlock(memory_);
+    }
+    LockedLocal(const LockedLocal&) = delete;
+    LockedLocal& operator=(const LockedLocal&) = delete;
+    void* Data() const { return data_; }
+
+private:
+    HLOCAL memory_;
+    void* data_;
+};
+
 }  // namespace fw

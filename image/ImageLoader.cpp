@@ -71,9 +71,10 @@ int64_t CImageLoader::Load(const char* path, PackedDib& out, int targetSize, con
     // Anything else may still be a JPEG; when it is not, a plug-in may know it.
     const int64_t length = ReadJpeg(out, path, targetSize);
     if (length >= 0) return length;
-    // The plug-in table has no slots until the plug-in host fills it, so no
-    // plug-in accepts the file.
-    return kLoadNoPlugin;
+    const int slot = FindPlugin(path, sample, false);
+    if (slot < 0) return kLoadNoPlugin;
+    if (slots_[slot].archive) return kLoadArchive;
+    return FetchPicture(path, memory, memoryLength, out);
 }
 
 int CImageLoader::Classify(const char* path, const uint8_t* memory, size_t memoryLength) const {
@@ -81,9 +82,9 @@ int CImageLoader::Classify(const char* path, const uint8_t* memory, size_t memor
     HeaderSample sample;
     if (!TakeHeaderSample(path, memory, memoryLength, sample)) return kClassifyNotPicture;
     if (KindOf(sample) != ImageKind::Unknown) return kClassifyNative;
-    // Nothing else is a picture unless a plug-in accepts it; the table has no
-    // slots until the plug-in host fills it.
-    return kClassifyNotPicture;
+    const int slot = FindPlugin(path, sample, false);
+    if (slot < 0) return kClassifyNotPicture;
+    return slots_[slot].archive ? kClassifyArchive : slot;
 }
 
 void CImageLoader::ShowLoadError(HWND owner, int code) {

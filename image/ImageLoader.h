@@ -7,7 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
+#include "framework/Handles.h"
+#include "image/SusieInterface.h"
+#include "image/core/ArchiveList.h"
+#include "image/core/ImageKind.h"
 #include "image/core/PackedDib.h"
 
 // Codes of a failed load (results below 0 of CImageLoader::Load).
@@ -33,10 +38,46 @@ constexpr int kClassifyNotPicture = -1;
 constexpr int kClassifyNative = -2;
 constexpr int kClassifyArchive = -3;
 
+// One Susie plug-in of the table.
+struct PluginSlot {
+    static constexpr size_t kTextBytes = 80;
+
+    char fileName[MAX_PATH];   // as found in the folder
+    char path[MAX_PATH];       // folder and file name, as loaded
+    char name[kTextBytes];     // information 1: name and version, cut to 79 bytes
+    char extensions[kTextBytes];  // information 2: the file filter, cut to 79 bytes
+    int32_t archive;           // 1 unless information 0 is "00IN"
+    fw::Library module;        // empty for a free slot
+};
+
+// The entry points of the plug-in last bound; the kind's others stay null.
+struct PluginEntryPoints {
+    SpiGetPluginInfo getPluginInfo;
+    SpiIsSupported isSupported;
+    SpiGetPictureInfo getPictureInfo;
+    SpiGetPicture getPicture;
+    SpiGetPicture getPreview;
+    SpiGetArchiveInfo getArchiveInfo;
+    SpiGetFileInfo getFileInfo;
+    SpiGetFile getFile;
+};
+
+// An archive member's bytes, exactly as long as the plug-in delivered them.
+struct MemberBlock {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t length = 0;
+};
+
 class CImageLoader {
 public:
     // Plug-in slots are numbered 0 to kMaxPluginSlots - 1 in the order they are asked.
     static constexpr int kMaxPluginSlots = 200;
+    static constexpr int kAllSlots = -1;
+
+    CImageLoader();
+    ~CImageLoader();
+    CImageLoader(const CImageLoader&) = delete;
+    CImageLoader& operator=(const CImageLoader&) = delete;
 
     // Reads the picture at path, or the one in memory when memory is given
     // (album BMPs and BMPs are then taken from memory; other kinds are read
@@ -57,9 +98,40 @@ public:
     // The message box of a load code; nothing for codes of no failure or unknown ones.
     static void ShowLoadError(HWND owner, int code);
 
-    // Slots of the plug-in table; the plug-in host fills it, until then it has none.
+    // Loads the "*.SPI" libraries of folder into the table (replacing what it
+    // held), at most kMaxPluginSlots, picture plug-ins first and each group in
+    // byte order of the file name; the bar, when given, shows how many are in.
+    // Returns the slots filled.
+    int ScanPlugins(const char* folder, HWND progressBar = nullptr);
+    // Unloads the library of one slot, or of every slot with kAllSlots.
+    void FreePlugins(int slot);
+    // Looks up the entry points the slot's kind needs; true when all exist.
+    bool Bind(int slot) const;
+
+    // Lists the archive's members through the first archive plug-in that
+    // accepts it. Returns that slot, or kLoadCannotOpen, kLoadNoPlugin,
+    // kLoadArchiveLockFailed, kLoadEntryInfoFailed, kLoadListingFailed, or
+    // kLoadExtractNoMemory when the list cannot be held.
+    int ListArchive(const char* archivePath, ArchiveList& list) const;
+    // Extracts one member of the list into member. 0 on success (also for an
+    // entry without a file name: then nothing is extracted), or
+    // kLoadExtractFailed, kLoadRebindFailed, kLoadArchiveLockFailed, kLoadExtractNoMemory.
+    int ExtractMember(int slot, const char* archivePath, const SusieFileInfo& entry, MemberBlock& member) const;
+
+    // Slots filled by the last scan (the free ones after them stay empty).
     int PluginSlotCount() const { return pluginSlotCount_; }
+    const PluginSlot& Slot(int slot) const { return slots_[slot]; }
 
 private:
+    // The first slot in table order whose plug-in accepts the file, or -1;
+    // that slot is left bound.
+    int FindPlugin(const char* path, HeaderSample& sample, bool archivesOnly) const;
+    int64_t FetchPicture(const char* path, const uint8_t* memory, size_t memoryLength, PackedDib& out) const;
+    void FillSlotTexts(PluginSlot& slot) const;
+    bool IsLoaded(int slot) const;
+
+    std::unique_ptr<PluginSlot[]> slots_;
     int pluginSlotCount_ = 0;
+    // Rebound before every plug-in call; nothing relies on it across calls.
+    mutable PluginEntryPoints bound_{};
 };

@@ -1,0 +1,228 @@
+// The Susie plug-in host of CImageLoader: the slot table, binding, fetching
+// pictures and listing and extracting archive members. Plug-ins are outside
+// code: every handle they return is measured with LocalSize before use and
+// freed here, whatever the call answered.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "app/ProgressWindow.h"
+#include "app/core/PathText.h"
+#include "app/core/ShiftJis.h"
+#include "image/ImageLoader.h"
+#include "image/core/PluginPicture.h"
+
+namespace {
+
+constexpr size_t kInfoBufferBytes = 200;
+constexpr size_t kBindInfoBytes = 80;
+constexpr char kPluginPattern[] = "*.SPI";
+// Path and file name of an entry together, as GetFileInfo takes them.
+constexpr size_t kMemberNameBytes = sizeof(SusieFileInfo::path) + sizeof(SusieFileInfo::fileName);
+
+int WINAPI KeepGoing(int, int, LONG) { return 0; }
+
+// Information number infono, terminated inside a zero-filled buffer of bytes.
+void AskInfo(SpiGetPluginInfo getPluginInfo, int infono, char* buffer, size_t bytes) {
+    std::memset(buffer, 0, bytes);
+    getPluginInfo(infono, buffer, static_cast<int>(bytes));
+    buffer[bytes - 1] = '\0';
+}
+
+bool IsPictureVersion(const char* version) { return std::strcmp(version, kSpiPictureVersion) == 0; }
+
+template <typename Function>
+bool Find(HMODULE module, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    return function != nullptr;
+}
+
+// A local-memory handle a plug-in handed over: freed when this goes.
+struct PluginMemory {
+    fw::LocalMemory handle;
+    size_t Size() const { return handle ? LocalSize(handle.Get()) : 0; }
+};
+
+// A writable copy of a text for a plug-in call.
+std::vector<char> WritableCopy(const char* text) { return std::vector<char>(text, text + std::strlen(text) + 1); }
+
+bool SlotBefore(const PluginSlot& a, const PluginSlot& b) {
+    if (a.archive != b.archive) return a.archive == 0;
+    return std::strcmp(a.fileName, b.fileName) < 0;
+}
+
+void ClearSlot(PluginSlot& slot) {
+    slot.module.Reset();
+    slot.fileName[0] = slot.path[0] = slot.name[0] = slot.extensions[0] = '\0';
+    slot.archive = 0;
+}
+
+}  // namespace
+
+CImageLoader::CImageLoader() : slots_(new PluginSlot[kMaxPluginSlots]()) {}
+
+CImageLoader::~CImageLoader() { FreePlugins(kAllSlots); }
+
+bool CImageLoader::IsLoaded(int slot) const {
+    return slot >= 0 && slot < kMaxPluginSlots && slots_[slot].module;
+}
+
+bool CImageLoader::Bind(int slot) const {
+    bound_ = PluginEntryPoints{};
+    if (!IsLoaded(slot)) return false;
+    const HMODULE module = slots_[slot].module.Get();
+    PluginEntryPoints points{};
+    if (!Find(module, "GetPluginInfo", points.getPluginInfo) || !Find(module, "IsSupported", points.isSupported))
+        return false;
+    char version[kBindInfoBytes];
+    AskInfo(points.getPluginInfo, kSpiInfoVersion, version, sizeof version);
+    const bool found = IsPictureVersion(version)
+                           ? Find(module, "GetPictureInfo", points.getPictureInfo) &&
+                                 Find(module, "GetPicture", points.getPicture) &&
+                                 Find(module, "GetPreview", points.getPreview)
+                           : Find(module, "GetArchiveInfo", points.getArchiveInfo) &&
+                                 Find(module, "GetFileInfo", points.getFileInfo) && Find(module, "GetFile", points.getFile);
+    if (found) bound_ = points;
+    return found;
+}
+
+void CImageLoader::FillSlotTexts(PluginSlot& slot) const {
+    char text[kInfoBufferBytes];
+    AskInfo(bound_.getPluginInfo, kSpiInfoName, text, sizeof text);
+    sjis::CopyText(slot.name, sizeof slot.name, text, sizeof text);
+    AskInfo(bound_.getPluginInfo, kSpiInfoFirstFilter, text, sizeof text);
+    sjis::CopyText(slot.extensions, sizeof slot.extensions, text, sizeof text);
+    AskInfo(bound_.getPluginInfo, kSpiInfoVersion, text, sizeof text);
+    slot.archive = IsPictureVersion(text) ? 0 : 1;
+}
+
+int CImageLoader::ScanPlugins(const char* folder, HWND progressBar) {
+    FreePlugins(kAllSlots);
+    pluginSlotCount_ = 0;
+    char pattern[MAX_PATH];
+    if (!folder || !JoinPath(folder, kPluginPattern, pattern, sizeof pattern)) return 0;
+    WIN32_FIND_DATAA found;
+    fw::FindHandle search(FindFirstFileA(pattern, &found));
+    if (search.Get() == INVALID_HANDLE_VALUE) {
+        search.Release();
+        return 0;
+    }
+    int k = 0;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (progressBar) SetBarPosition(progressBar, k);
+        PluginSlot& slot = slots_[k];
+        if (!JoinPath(folder, found.cFileName, slot.path, sizeof slot.path)) continue;
+        sjis::CopyText(slot.fileName, sizeof slot.fileName, found.cFileName, sizeof found.cFileName);
+        slot.module.Reset(LoadLibraryA(slot.path));
+        if (!slot.module) continue;
+        if (!Bind(k)) {
+            slot.module.Reset();
+            continue;
+        }
+        FillSlotTexts(slot);
+        ++k;
+    } while (k < kMaxPluginSlots && FindNextFileA(search.Get(), &found));
+    for (int i = k; i < kMaxPluginSlots; ++i) ClearSlot(slots_[i]);
+    std::sort(slots_.get(), slots_.get() + k, SlotBefore);
+    pluginSlotCount_ = k;
+    return k;
+}
+
+void CImageLoader::FreePlugins(int slot) {
+    if (slot == kAllSlots) {
+        for (int i = 0; i < kMaxPluginSlots; ++i) slots_[i].module.Reset();
+    } else if (slot >= 0 && slot < kMaxPluginSlots) {
+        slots_[slot].module.Reset();
+    }
+    bound_ = PluginEntryPoints{};
+}
+
+int CImageLoader::FindPlugin(const char* path, HeaderSample& sample, bool archivesOnly) const {
+    std::vector<char> name = WritableCopy(path);
+    for (int i = 0; i < pluginSlotCount_; ++i) {
+        if (!IsLoaded(i) || (archivesOnly && !slots_[i].archive) || !Bind(i)) continue;
+        if (bound_.isSupported(name.data(), static_cast<DWORD>(reinterpret_cast<uintptr_t>(sample.bytes))) != 0)
+            return i;
+    }
+    return -1;
+}
+
+int64_t CImageLoader::FetchPicture(const char* path, const uint8_t* memory, size_t memoryLength,
+                                   PackedDib& out) const {
+    // The input goes over as a copy: some plug-ins write into what they get.
+    std::vector<char> input = memory ? std::vector<char>(memory, memory + memoryLength) : WritableCopy(path);
+    const LONG length = memory ? static_cast<LONG>(memoryLength) : 0;
+    const unsigned flag = memory ? kSpiInputMemory : kSpiInputFile;
+    PluginMemory info, rows;
+    const int result = bound_.getPicture(input.data(), length, flag, info.handle.Receive(), rows.handle.Receive(),
+                                         KeepGoing, 0);
+    if (result != kSpiSuccess || info.Size() == 0 || rows.Size() == 0) return kLoadPluginPictureFailed;
+    fw::LockedLocal lockedInfo(info.handle.Get());
+    fw::LockedLocal lockedRows(rows.handle.Get());
+    if (!lockedInfo.Data() || !lockedRows.Data()) return kLoadPluginLockFailed;
+    switch (PackPluginPicture(static_cast<const uint8_t*>(lockedInfo.Data()), info.Size(),
+                              static_cast<const uint8_t*>(lockedRows.Data()), rows.Size(), out)) {
+    case PluginPictureResult::Packed: return static_cast<int64_t>(out.Length());
+    case PluginPictureResult::NoMemory: return kLoadPluginNoMemory;
+    case PluginPictureResult::Refused: break;
+    }
+    return kLoadPluginPictureFailed;
+}
+
+int CImageLoader::ListArchive(const char* archivePath, ArchiveList& list) const {
+    list = ArchiveList();
+    HeaderSample sample;
+    if (!archivePath || !ReadSample(archivePath, sample)) return static_cast<int>(kLoadCannotOpen);
+    const int slot = FindPlugin(archivePath, sample, true);
+    if (slot < 0) return static_cast<int>(kLoadNoPlugin);
+
+    std::vector<char> name = WritableCopy(archivePath);
+    PluginMemory listing;
+    const int result = bound_.getArchiveInfo(name.data(), 0, kSpiInputFile, listing.handle.Receive());
+    const size_t size = listing.Size();
+    if (result != kSpiSuccess || size == 0) return static_cast<int>(kLoadListingFailed);
+    fw::LockedLocal locked(listing.handle.Get());
+    if (!locked.Data()) return static_cast<int>(kLoadArchiveLockFailed);
+    const auto* records = static_cast<const uint8_t*>(locked.Data());
+    const size_t count = CountListedEntries(records, size);
+    if (!list.Allocate(count)) return static_cast<int>(kLoadExtractNoMemory);
+    std::memcpy(list.entries.get(), records, count * sizeof(SusieFileInfo));
+
+    char member[kMemberNameBytes];
+    for (size_t i = 0; i < count; ++i) {
+        SusieFileInfo& entry = list.entries[i];
+        TerminateTexts(entry);
+        if (!MemberName(entry, member, sizeof member) ||
+            bound_.getFileInfo(name.data(), 0, member, kSpiInputFile, &entry) != kSpiSuccess) {
+            list = ArchiveList();
+            return static_cast<int>(kLoadEntryInfoFailed);
+        }
+        TerminateTexts(entry);
+    }
+    return slot;
+}
+
+int CImageLoader::ExtractMember(int slot, const char* archivePath, const SusieFileInfo& entry,
+                                MemberBlock& member) const {
+    member = MemberBlock();
+    if (!IsLoaded(slot) || !Bind(slot) || !slots_[slot].archive) return static_cast<int>(kLoadRebindFailed);
+    if (entry.fileName[0] == '\0') return 0;
+    if (!archivePath) return static_cast<int>(kLoadExtractFailed);
+    std::vector<char> name = WritableCopy(archivePath);
+    PluginMemory bytes;
+    const int result = bound_.getFile(name.data(), static_cast<LONG>(entry.position),
+                                      reinterpret_cast<LPSTR>(bytes.handle.Receive()),
+                                      kSpiInputFile | kSpiOutputMemory, KeepGoing, 0);
+    const size_t size = bytes.Size();
+    if (result != kSpiSuccess || size == 0) return static_cast<int>(kLoadExtractFailed);
+    MemberBlock block;
+    block.bytes.reset(new (std::nothrow) uint8_t[size]);
+    if (!block.bytes) return static_cast<int>(kLoadExtractNoMemory);
+    fw::LockedLocal locked(bytes.handle.Get());
+    if (!locked.Data()) return static_cast<int>(kLoadArchiveLockFailed);
+    std::memcpy(block.bytes.get(), locked.Data(), size);
+    block.length = size;
+    member = std::move(block);
+    return 0;
+}

@@ -1,0 +1,21 @@
+// Decoders of the picture formats our own Susie plug-ins read. Each takes the
+// whole file in memory and gives a PackedDib (40-byte header, colour table,
+// bottom-up rows padded to 4 bytes) or a Susie result code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "image/core/PackedDib.h"
+
+// True when the first bytes (at least the zero-filled sample IsSupported gets)
+// start a file of the format.
+bool IsGif(const uint8_t* head, size_t length);
+bool IsPnm(const uint8_t* head, size_t length);
+
+// kSpiSuccess with out filled, or kSpiUnknownFormat, kSpiBrokenData or
+// kSpiNoMemory with out left empty. A PNM file cut short is broken; a GIF
+// whose compressed data stops early keeps what arrived, like a partly
+// downloaded picture in a viewer (only a cut before the first frame's data is broken).
+int DecodeGif(const uint8_t* data, size_t length, PackedDib& out);  // the first frame
+int DecodePnm(const uint8_t* data, size_t length, PackedDib& out);  // P1 to P6

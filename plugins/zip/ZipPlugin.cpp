@@ -1,0 +1,30 @@
+// axpwzip.spi: ZIP archives, their stored and deflated members.
+#include <vector>
+
+#include "plugins/common/ArchivePlugin.h"
+#include "plugins/core/ZipArchive.h"
+
+namespace {
+
+constexpr const char* kTexts[] = {kSpiArchiveVersion, "Pinboard Wall ZIP plug-in 1.0", "*.zip", "ZIP archive"};
+
+int ListZip(const uint8_t* data, size_t length, std::vector<SusieFileInfo>& members) {
+    ZipArchive archive;
+    const int opened = archive.Open(data, length);
+    if (opened != kSpiSuccess) return opened;
+    for (const ZipArchive::Member& member : archive.Members()) members.push_back(member.info);
+    return kSpiSuccess;
+}
+
+int ExtractZip(const uint8_t* data, size_t length, uint32_t position, const MemberOutput& output,
+               const MemberProgress& progress) {
+    ZipArchive archive;
+    const int opened = archive.Open(data, length);
+    if (opened != kSpiSuccess) return opened;
+    const ZipArchive::Member* member = archive.FindAt(position);
+    return member ? archive.Extract(*member, output, progress) : kSpiNoSuchMember;
+}
+
+}  // namespace
+
+const ArchivePluginFormat kThisArchivePlugin = {kTexts, IsZip, ListZip, ExtractZip};
