@@ -3,7 +3,10 @@
 // code: every handle they return is measured with LocalSize before use and
 // freed here, whatever the call answered.
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "app/ProgressWindow.h"
@@ -45,6 +48,13 @@ struct PluginMemory {
 
 // A writable copy of a text for a plug-in call.
 std::vector<char> WritableCopy(const char* text) { return std::vector<char>(text, text + std::strlen(text) + 1); }
+
+// A writable copy of a picture in memory; empty when it cannot be had.
+std::unique_ptr<char[]> WritableCopy(const uint8_t* bytes, size_t length) {
+    std::unique_ptr<char[]> copy(new (std::nothrow) char[length ? length : 1]);
+    if (copy) std::memcpy(copy.get(), bytes, length);
+    return copy;
+}
 
 bool SlotBefore(const PluginSlot& a, const PluginSlot& b) {
     if (a.archive != b.archive) return a.archive == 0;
@@ -151,12 +161,18 @@ int CImageLoader::FindPlugin(const char* path, HeaderSample& sample, bool archiv
 int64_t CImageLoader::FetchPicture(const char* path, const uint8_t* memory, size_t memoryLength,
                                    PackedDib& out) const {
     // The input goes over as a copy: some plug-ins write into what they get.
-    std::vector<char> input = memory ? std::vector<char>(memory, memory + memoryLength) : WritableCopy(path);
+    std::vector<char> name = WritableCopy(path);
+    std::unique_ptr<char[]> picture;
+    if (memory) {
+        if (memoryLength > static_cast<size_t>(LONG_MAX)) return kLoadPluginPictureFailed;
+        picture = WritableCopy(memory, memoryLength);
+        if (!picture) return kLoadPluginNoMemory;
+    }
     const LONG length = memory ? static_cast<LONG>(memoryLength) : 0;
     const unsigned flag = memory ? kSpiInputMemory : kSpiInputFile;
     PluginMemory info, rows;
-    const int result = bound_.getPicture(input.data(), length, flag, info.handle.Receive(), rows.handle.Receive(),
-                                         KeepGoing, 0);
+    const int result = bound_.getPicture(memory ? picture.get() : name.data(), length, flag, info.handle.Receive(),
+                                         rows.handle.Receive(), KeepGoing, 0);
     if (result != kSpiSuccess || info.Size() == 0 || rows.Size() == 0) return kLoadPluginPictureFailed;
     fw::LockedLocal lockedInfo(info.handle.Get());
     fw::LockedLocal lockedRows(rows.handle.Get());
