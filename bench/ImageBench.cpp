@@ -73,6 +73,22 @@ void BM_ReadJpeg(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadJpeg)->ArgName("target")->Arg(0)->Arg(96)->Unit(benchmark::kMillisecond);
 
+// The block a full decode fills, on its own: allocating it, its zero fill and
+// the first touch of every page, which a decoder streaming into one row (like
+// djpeg) never pays.
+void BM_FreshBlock(benchmark::State& state) {
+    for (auto _ : state) {
+        PackedDib block = PackedDib::Make24(4000, 3000);
+        if (!block) {
+            state.SkipWithError("Make24 failed");
+            return;
+        }
+        benchmark::DoNotOptimize(block.Data());
+    }
+    SetPixels(state, 4000 * 3000);
+}
+BENCHMARK(BM_FreshBlock)->Unit(benchmark::kMillisecond);
+
 // ---- Resize: the shipped variant and its reference twin on the same input.
 
 using ResizeFn = bool (*)(const PackedDib&, int, int, PackedDib&);

@@ -145,6 +145,8 @@ full, reduced = ours["BM_ReadJpeg/target:0"], ours["BM_ReadJpeg/target:96"]
 within("JPEG 4000x3000 full", full, "djpeg", theirs["djpeg full"], 1.1)
 info("", full, "ImageMagick", theirs["im jpeg full"])
 info("", full, "vips jpegload", theirs["vips jpeg full"])
+fresh = ours["BM_FreshBlock"]
+info(f"  less the fresh block {fresh:.1f}", full - fresh, "djpeg", theirs["djpeg full"])
 within("JPEG 4000x3000 target 96", reduced, "djpeg -scale 1/8", theirs["djpeg 1/8"], 1.1)
 info("", reduced, "ImageMagick jpeg:size", theirs["im jpeg 96"])
 info("", reduced, "vips --shrink 8", theirs["vips jpeg 96"])

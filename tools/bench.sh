@@ -46,13 +46,13 @@ python3 "$root/tools/bench-compare.py" "$build" "$runs"
 
 # The same cases in the Windows build that users run, under Wine.
 echo
-echo "== Windows build (i686, SSE2) under Wine"
+echo "== Windows build (i686: SSE2, and AVX2 where the processor has it) under Wine"
 "$root/tools/build-deps.sh" "$root/build/deps" >/dev/null
 "$root/tools/build-bench-deps.sh" "$root/build/deps"
 cmake -S "$root" -B "$root/build/bench-win" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DPINWALL_BENCHMARKS=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DPINWALL_DEPS_DIR="$root/build/deps/install" >/dev/null
 cmake --build "$root/build/bench-win" --target pinwall_bench -j"$(nproc)" >/dev/null
-windows_pictures=$(WINEPREFIX="$root/build/wineprefix" winepath -w "$pictures" 2>/dev/null)
+windows_pictures=$(WINEPREFIX="${PINWALL_WINEPREFIX:-$root/build/wineprefix}" winepath -w "$pictures" 2>/dev/null)
 # One run prints its own lines; several print only their mean and median.
 aggregates=false
 [ "$runs" -gt 1 ] && aggregates=true

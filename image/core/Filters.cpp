@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+
+#include "image/core/PixelLanes.h"
 
 namespace {
 
+using pixel_lanes::ChannelMask;
+using pixel_lanes::Choose;
+using pixel_lanes::kChunks;
+using pixel_lanes::Moved;
+using pixel_lanes::PixelBlock;
+using pixel_lanes::StoreChunks;
+
 constexpr int kChannelMax = 255;
 constexpr int kChannelValues = 256;
-constexpr int kBytesPerPixel = 3;
+using pixel_lanes::kBytesPerPixel;
 
 // ---------------------------------------------------------------- blocks
 
@@ -35,6 +45,25 @@ bool ForEachRow(PackedDib& dib, Progress* progress, RowFunction&& process) {
     return true;
 }
 
+// The filters that treat every pixel alike get each row in spans, each after
+// asking for the bytes a few kilobytes on (on a 12 Mpx picture they took up
+// to twice the time without that).
+constexpr int kSpanPixels = 256;
+
+template <typename SpanFunction>
+bool ForEachSpan(PackedDib& dib, Progress* progress, SpanFunction&& process) {
+    if (!IsWorkingForm(dib)) return false;
+    const uint8_t* end = dib.Bits() + Stride(dib) * static_cast<size_t>(dib.Header().height);
+    return ForEachRow(dib, progress, [&](uint8_t* row, int width) {
+        for (int x = 0; x < width; x += kSpanPixels) {
+            uint8_t* span = row + kBytesPerPixel * x;
+            const int pixels = std::min(kSpanPixels, width - x);
+            pixel_lanes::PrefetchAhead(span, static_cast<size_t>(kBytesPerPixel) * pixels, end);
+            process(span, pixels);
+        }
+    });
+}
+
 // The reference filters see one pixel at a time as its blue, green and red bytes.
 template <typename PixelFunction>
 bool ForEachPixel(PackedDib& dib, PixelFunction&& process) {
@@ -48,10 +77,70 @@ bool ForEachPixel(PackedDib& dib, PixelFunction&& process) {
 
 // ---------------------------------------------------------------- monochrome
 
-// (B + G + R) / 3 as a multiply and shift; exact for every sum up to 65535,
-// far beyond 3 * 255.
-constexpr uint32_t kThirdMultiplier = 43691;
-constexpr int kThirdShift = 17;
+// (B + G + R) / 3 as the high half of a 16 x 16-bit product: 21846 / 65536
+// exceeds 1 / 3 by 1 / 98304, so the quotient is exact for every sum below
+// 32768, far beyond 3 * 255.
+constexpr uint16_t kThirdMultiplier = 21846;
+constexpr int kThirdShift = 16;
+
+void MonochromePixels(uint8_t* first, int count) {
+    for (int x = 0; x < count; ++x) {
+        uint8_t* p = first + kBytesPerPixel * x;
+        const uint32_t sum = uint32_t{p[0]} + p[1] + p[2];
+        p[0] = p[1] = p[2] = static_cast<uint8_t>(sum * kThirdMultiplier >> kThirdShift);
+    }
+}
+
+// Each byte takes the mean of its pixel. With the block moved one and two
+// bytes either way every byte sees the other two of its pixel: blue the next
+// two, green one before and one after, red the two before. The sums of three
+// bytes need 16-bit lanes, so even and odd bytes are summed apart.
+template <class L>
+struct MonochromeBlocks {
+    using V = typename L::V;
+
+    template <int chunk>
+    PINWALL_LANES_INLINE static V Chunk(const PixelBlock<L>& block) {
+        const V self = Moved<chunk, 0>(block);
+        const V one = Choose<L>(ChannelMask<chunk, 0, L>(), Moved<chunk, 2>(block), Moved<chunk, -1>(block));
+        const V other = Choose<L>(ChannelMask<chunk, 2, L>(), Moved<chunk, -2>(block), Moved<chunk, 1>(block));
+        const V lowBytes = L::Words(0x00FF);
+        const V evenSums =
+            L::AddWords(L::AddWords(L::And(self, lowBytes), L::And(one, lowBytes)), L::And(other, lowBytes));
+        const V oddSums =
+            L::AddWords(L::AddWords(L::HighBytesDown(self), L::HighBytesDown(one)), L::HighBytesDown(other));
+        const V third = L::Words(kThirdMultiplier);
+        return L::Or(L::MulHighWords(evenSums, third), L::LowBytesUp(L::MulHighWords(oddSums, third)));
+    }
+
+    PINWALL_LANES_INLINE static void Block(uint8_t* bytes, const PixelBlock<L>& block) {
+        StoreChunks<L, MonochromeBlocks>(bytes, block);
+    }
+};
+
+// ---------------------------------------------------------------- channel rotation
+
+void RotateChannelPixels(uint8_t* first, int count) {
+    for (int x = 0; x < count; ++x) {
+        uint8_t* p = first + kBytesPerPixel * x;
+        std::rotate(p, p + 1, p + kBytesPerPixel);
+    }
+}
+
+// Blue and green take the byte after them, red the byte two before it.
+template <class L>
+struct RotateChannelBlocks {
+    using V = typename L::V;
+
+    template <int chunk>
+    PINWALL_LANES_INLINE static V Chunk(const PixelBlock<L>& block) {
+        return Choose<L>(ChannelMask<chunk, 2, L>(), Moved<chunk, -2>(block), Moved<chunk, 1>(block));
+    }
+
+    PINWALL_LANES_INLINE static void Block(uint8_t* bytes, const PixelBlock<L>& block) {
+        StoreChunks<L, RotateChannelBlocks>(bytes, block);
+    }
+};
 
 // ---------------------------------------------------------------- sepia
 
@@ -96,13 +185,15 @@ constexpr int kSepiaKeys = (kSepiaRedKey + kSepiaBlueKey + kSepiaGreenKey) * kCh
 // Far wider than the rounding of three products and two sums below 256.
 constexpr double kSepiaKeyMargin = 1e-9;
 
-struct SepiaEntry {
-    Bgr tone;
-    bool exact;
-};
+// Blue, green and red of the tone in the low three bytes; kSepiaInexact marks
+// the keys whose pixels are computed in full.
+constexpr uint32_t kSepiaInexact = 1u << 24;
+constexpr uint32_t kSepiaToneBytes = kSepiaInexact - 1;
+
+uint32_t PackedTone(const Bgr& tone) { return tone.b | uint32_t{tone.g} << 8 | uint32_t{tone.r} << 16; }
 
 struct SepiaTable {
-    SepiaEntry entries[kSepiaKeys];
+    uint32_t tones[kSepiaKeys];
 
     SepiaTable() {
         for (int key = 0; key < kSepiaKeys; ++key) {
@@ -111,7 +202,8 @@ struct SepiaTable {
             const Bgr a = SepiaOfLuma(low);
             const Bgr z = SepiaOfLuma(high);
             const bool acrossFold = low <= kSepiaFold && kSepiaFold < high;
-            entries[key] = SepiaEntry{a, !acrossFold && a.b == z.b && a.g == z.g && a.r == z.r};
+            const bool exact = !acrossFold && a.b == z.b && a.g == z.g && a.r == z.r;
+            tones[key] = PackedTone(a) | (exact ? 0 : kSepiaInexact);
         }
     }
 };
@@ -121,17 +213,100 @@ const SepiaTable& SepiaTones() {
     return table;
 }
 
-void SepiaRow(uint8_t* row, int width, const SepiaTable& table) {
-    for (int x = 0; x < width; ++x) {
-        uint8_t* p = row + kBytesPerPixel * x;
-        const int key = kSepiaRedKey * p[2] + kSepiaBlueKey * p[0] + kSepiaGreenKey * p[1];
-        const SepiaEntry& entry = table.entries[key];
-        const Bgr tone = entry.exact ? entry.tone : SepiaOfLuma(SepiaLuma(p[0], p[1], p[2]));
-        p[0] = tone.b;
-        p[1] = tone.g;
-        p[2] = tone.r;
+int SepiaKey(const uint8_t* p) { return kSepiaRedKey * p[2] + kSepiaBlueKey * p[0] + kSepiaGreenKey * p[1]; }
+
+// The pixels at `to` whose keys are marked, from their old bytes at `from`.
+void SepiaInexactPixels(const uint8_t* from, uint8_t* to, int count) {
+    const SepiaTable& table = SepiaTones();
+    for (int x = 0; x < count; ++x) {
+        const uint8_t* p = from + kBytesPerPixel * x;
+        if (!(table.tones[SepiaKey(p)] & kSepiaInexact)) continue;
+        const Bgr tone = SepiaOfLuma(SepiaLuma(p[0], p[1], p[2]));
+        uint8_t* q = to + kBytesPerPixel * x;
+        q[0] = tone.b;
+        q[1] = tone.g;
+        q[2] = tone.r;
     }
 }
+
+void SepiaPixels(uint8_t* first, int count) {
+    const SepiaTable& table = SepiaTones();
+    for (int x = 0; x < count; ++x) {
+        uint8_t* p = first + kBytesPerPixel * x;
+        const uint32_t tone = table.tones[SepiaKey(p)];
+        if (tone & kSepiaInexact) {
+            SepiaInexactPixels(p, p, 1);
+            continue;
+        }
+        p[0] = static_cast<uint8_t>(tone);
+        p[1] = static_cast<uint8_t>(tone >> 8);
+        p[2] = static_cast<uint8_t>(tone >> 16);
+    }
+}
+
+// The table lookups cost the time here, so everything else is kept away from
+// them: the keys of a block are worked out in 16-bit lanes at every byte (the
+// key of the pixel that would start there; the blue bytes hold the real
+// ones), and each pair of tones goes out as one 64-bit store whose two extra
+// bytes the next pair overwrites. Marked pixels are redone afterwards from the
+// block's old bytes.
+template <class L>
+struct SepiaBlocks {
+    using V = typename L::V;
+    static constexpr int kPixels = PixelBlock<L>::kPixels;
+    static constexpr int kWords = L::kBytes / 2;  // per register
+    static constexpr int kPairBytes = 2 * kBytesPerPixel;
+
+    // Each byte goes into the high half of a 16-bit word and is multiplied by
+    // its weight times 256: the high half of the product is byte times weight.
+    // (GCC turns low-half products by constants into slower shifts and adds.)
+    template <int chunk>
+    PINWALL_LANES_INLINE static void Keys(const PixelBlock<L>& block, uint16_t* evenKeys, uint16_t* oddKeys) {
+        const V self = Moved<chunk, 0>(block);
+        const V after1 = Moved<chunk, 1>(block);
+        const V after2 = Moved<chunk, 2>(block);
+        const V highBytes = L::Words(0xFF00);
+        const V blue = L::Words(kSepiaBlueKey << 8);
+        const V green = L::Words(kSepiaGreenKey << 8);
+        const V red = L::Words(kSepiaRedKey << 8);
+        const V even = L::AddWords(L::AddWords(L::MulHighWords(L::LowBytesUp(self), blue),
+                                               L::MulHighWords(L::LowBytesUp(after1), green)),
+                                   L::MulHighWords(L::LowBytesUp(after2), red));
+        const V odd = L::AddWords(L::AddWords(L::MulHighWords(L::And(self, highBytes), blue),
+                                              L::MulHighWords(L::And(after1, highBytes), green)),
+                                  L::MulHighWords(L::And(after2, highBytes), red));
+        L::Store(reinterpret_cast<uint8_t*>(evenKeys + chunk * kWords), even);
+        L::Store(reinterpret_cast<uint8_t*>(oddKeys + chunk * kWords), odd);
+    }
+
+    PINWALL_LANES_INLINE static void Block(uint8_t* bytes, const PixelBlock<L>& block) {
+        uint16_t evenKeys[kChunks * kWords];
+        uint16_t oddKeys[kChunks * kWords];
+        Keys<0>(block, evenKeys, oddKeys);
+        Keys<1>(block, evenKeys, oddKeys);
+        Keys<2>(block, evenKeys, oddKeys);
+        const uint32_t* tones = SepiaTones().tones;
+        bool marked = false;
+        // Pixel 2k starts at byte 6k (even: word 3k), pixel 2k + 1 at byte 6k + 3 (odd: word 3k + 1).
+        const auto tonesOfPair = [&](int pair) {
+            const uint32_t first = tones[evenKeys[3 * pair]];
+            const uint32_t second = tones[oddKeys[3 * pair + 1]];
+            if ((first | second) & kSepiaInexact) marked = true;
+            return (first & kSepiaToneBytes) | uint64_t{second} << (8 * kBytesPerPixel);
+        };
+        constexpr int kLastPair = kPixels / 2 - 1;
+        for (int pair = 0; pair < kLastPair; ++pair) {
+            const uint64_t both = tonesOfPair(pair);
+            std::memcpy(bytes + kPairBytes * pair, &both, sizeof both);
+        }
+        const uint64_t both = tonesOfPair(kLastPair);
+        std::memcpy(bytes + kPairBytes * kLastPair, &both, kPairBytes);
+        if (!marked) return;
+        uint8_t old[kChunks * L::kBytes];
+        for (int chunk = 0; chunk < kChunks; ++chunk) L::Store(old + chunk * L::kBytes, block.chunks[chunk]);
+        SepiaInexactPixels(old, bytes, kPixels);
+    }
+};
 
 // ---------------------------------------------------------------- hue, saturation, lightness
 
@@ -354,34 +529,27 @@ bool RotateQuarter(PackedDib& dib, Placement&& place) {
 // ---------------------------------------------------------------- shipped filters
 
 bool Monochrome(PackedDib& dib, Progress* progress) {
-    return ForEachRow(dib, progress, [](uint8_t* row, int width) {
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = row + kBytesPerPixel * x;
-            const uint32_t sum = uint32_t{p[0]} + p[1] + p[2];
-            const uint8_t v = static_cast<uint8_t>(sum * kThirdMultiplier >> kThirdShift);
-            p[0] = p[1] = p[2] = v;
-        }
+    return ForEachSpan(dib, progress, [](uint8_t* span, int pixels) {
+        pixel_lanes::RunPixels<MonochromeBlocks>(span, pixels, MonochromePixels);
     });
 }
 
 bool Sepia(PackedDib& dib, Progress* progress) {
-    const SepiaTable& table = SepiaTones();
-    return ForEachRow(dib, progress, [&](uint8_t* row, int width) { SepiaRow(row, width, table); });
+    return ForEachSpan(dib, progress, [](uint8_t* span, int pixels) {
+        pixel_lanes::RunPixels<SepiaBlocks>(span, pixels, SepiaPixels);
+    });
 }
 
 bool Invert(PackedDib& dib, Progress* progress) {
-    return ForEachRow(dib, progress, [](uint8_t* row, int width) {
-        uint8_t* end = row + kBytesPerPixel * width;
-        for (uint8_t* p = row; p < end; ++p) *p = static_cast<uint8_t>(kChannelMax - *p);
+    return ForEachSpan(dib, progress, [](uint8_t* span, int pixels) {
+        uint8_t* end = span + kBytesPerPixel * pixels;
+        for (uint8_t* p = span; p < end; ++p) *p = static_cast<uint8_t>(kChannelMax - *p);
     });
 }
 
 bool RotateChannels(PackedDib& dib, Progress* progress) {
-    return ForEachRow(dib, progress, [](uint8_t* row, int width) {
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = row + kBytesPerPixel * x;
-            std::rotate(p, p + 1, p + kBytesPerPixel);
-        }
+    return ForEachSpan(dib, progress, [](uint8_t* span, int pixels) {
+        pixel_lanes::RunPixels<RotateChannelBlocks>(span, pixels, RotateChannelPixels);
     });
 }
 
@@ -390,7 +558,7 @@ bool AdjustHsl(PackedDib& dib, int hue, int saturation, int lightness, Progress*
     if (IsIdentity(shift)) return ForEachRow(dib, progress, [](uint8_t*, int) {});
     const HslTables& tables = HslDivisions();
     const HslCurves curves(shift);
-    return ForEachRow(dib, progress, [&](uint8_t* row, int width) { HslRow(row, width, shift, tables, curves); });
+    return ForEachSpan(dib, progress, [&](uint8_t* span, int pixels) { HslRow(span, pixels, shift, tables, curves); });
 }
 
 bool FillSolid(PackedDib& dib, uint32_t colour, Progress* progress) {

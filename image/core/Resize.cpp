@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <new>
 #include <utility>
+
+#include "image/core/PixelLanes.h"
 
 namespace {
 
@@ -121,7 +124,8 @@ public:
         covers_ = TryAllocate<Cover>(newSide);
         starts_ = TryAllocate<size_t>(newSide);
         sums_ = TryAllocate<double>(newSide);
-        if (!covers_ || !starts_ || !sums_) return false;
+        whole_ = TryAllocate<bool>(newSide);
+        if (!covers_ || !starts_ || !sums_ || !whole_) return false;
         size_t total = 0;
         for (int i = 0; i < newSide; ++i) {
             covers_[i] = CoverOf(i, scale, side);
@@ -132,12 +136,15 @@ public:
         if (!overlaps_) return false;
         for (int i = 0; i < newSide; ++i) {
             double sum = 0;
+            bool whole = true;
             for (int cell = covers_[i].first; cell < covers_[i].end; ++cell) {
                 const double overlap = Overlap(cell, covers_[i]);
                 overlaps_[starts_[i] + (cell - covers_[i].first)] = overlap;
                 sum += overlap;
+                whole = whole && overlap == 1.0;
             }
             sums_[i] = sum;
+            whole_[i] = whole;
         }
         return true;
     }
@@ -145,25 +152,93 @@ public:
     const double* Overlaps(int i) const { return overlaps_.get() + starts_[i]; }
     double OverlapSum(int i) const { return sums_[i]; }
     int Cells(int i) const { return covers_[i].end - covers_[i].first; }
+    // Every cell under new cell i lies in it whole (overlap 1).
+    bool IsWhole(int i) const { return whole_[i]; }
 
 private:
     std::unique_ptr<Cover[]> covers_;
     std::unique_ptr<size_t[]> starts_;
     std::unique_ptr<double[]> sums_;
+    std::unique_ptr<bool[]> whole_;
     std::unique_ptr<double[]> overlaps_;
 };
 
-// line = the source rows under new row i, each weighted by its overlap.
-void SumCoveredRows(const PackedDib& source, const CoverTable& rows, int i, double* line) {
-    const size_t bytes = RowBytes(source.Header().width);
-    std::fill(line, line + bytes, 0.0);
+// Whole source rows (overlap 1) are summed as integers first, which is exact
+// and needs no conversion per row; a 16-bit lane holds 257 rows of 255.
+constexpr int kWholeRowsPerSum = UINT16_MAX / UINT8_MAX;
+
+// The whole rows are added strip by strip, each strip after asking for the
+// bytes a few kilobytes on: on a 12 Mpx picture the shrink to 400 x 300 took
+// half as long again without that. The weighted rows showed no gain from it.
+constexpr size_t kStripBytes = 1024;
+
+// Calls add(first, end) over the byte ranges of one source row in turn.
+template <typename Add>
+void InStrips(const uint8_t* row, size_t bytes, const uint8_t* sourceEnd, Add&& add) {
+    for (size_t first = 0; first < bytes; first += kStripBytes) {
+        const size_t end = std::min(bytes, first + kStripBytes);
+        pixel_lanes::PrefetchAhead(row + first, end - first, sourceEnd);
+        add(first, end);
+    }
+}
+
+// The sums of the source rows under one new row: weighted holds the doubles,
+// whole the integer sums of the whole rows not yet added into them.
+struct RowSums {
+    std::unique_ptr<double[]> weighted;
+    std::unique_ptr<uint16_t[]> whole;
+    size_t bytes = 0;
+    const uint8_t* sourceEnd = nullptr;  // just after the source rows
+
+    bool Allocate(const PackedDib& source) {
+        bytes = RowBytes(source.Header().width);
+        sourceEnd = StoredRow(source, source.Header().height);
+        weighted = TryAllocate<double>(bytes);
+        whole = TryAllocate<uint16_t>(bytes);
+        if (!weighted || !whole) return false;
+        std::fill(whole.get(), whole.get() + bytes, uint16_t{0});
+        return true;
+    }
+
+    void AddWeighted(const uint8_t* row, double weight) {
+        for (size_t x = 0; x < bytes; ++x) weighted[x] += weight * row[x];
+    }
+
+    void AddWhole(const uint8_t* row) {
+        InStrips(row, bytes, sourceEnd, [&](size_t first, size_t end) {
+            for (size_t x = first; x < end; ++x) whole[x] = static_cast<uint16_t>(whole[x] + row[x]);
+        });
+    }
+
+    void MoveWholeIntoWeighted() {
+        for (size_t x = 0; x < bytes; ++x) weighted[x] += whole[x];
+        std::fill(whole.get(), whole.get() + bytes, uint16_t{0});
+    }
+};
+
+// Fills sums.weighted with the source rows under new row i, each weighted by
+// its overlap. The whole rows go in as one integer sum: another order than
+// row by row, but one that rounds less, well inside the slack the pixels are
+// checked against.
+void SumCoveredRows(const PackedDib& source, const CoverTable& rows, int i, RowSums& sums) {
+    std::fill(sums.weighted.get(), sums.weighted.get() + sums.bytes, 0.0);
     const Cover& cover = rows.At(i);
     const double* overlaps = rows.Overlaps(i);
+    int wholeRows = 0;
     for (int k = cover.first; k < cover.end; ++k) {
         const uint8_t* row = StoredRow(source, k);
         const double weight = overlaps[k - cover.first];
-        for (size_t x = 0; x < bytes; ++x) line[x] += weight * row[x];
+        if (weight != 1.0) {
+            sums.AddWeighted(row, weight);
+            continue;
+        }
+        sums.AddWhole(row);
+        if (++wholeRows == kWholeRowsPerSum) {
+            sums.MoveWholeIntoWeighted();
+            wholeRows = 0;
+        }
     }
+    if (wholeRows > 0) sums.MoveWholeIntoWeighted();
 }
 
 // Means are at least 0, far above the slack: truncation rounds down here.
@@ -173,7 +248,8 @@ bool RoundsAlike(double mean, double slack) {
 
 // The separable sums round differently from the pixel-by-pixel ones; where a
 // mean lies too close to a rounding step to tell, the pixel is recomputed in
-// the pixel-by-pixel order, so the bytes never depend on the order.
+// the pixel-by-pixel order, so the bytes never depend on the order. Where
+// every overlap is 1 both orders add exact integers: the means are equal.
 void ResolvePixel(const PackedDib& source, const CoverTable& rows, const CoverTable& columns, int i, int j,
                   const double* line, uint8_t* out) {
     const Cover& cover = columns.At(j);
@@ -186,7 +262,8 @@ void ResolvePixel(const PackedDib& source, const CoverTable& rows, const CoverTa
     const double weightSum = rows.OverlapSum(i) * columns.OverlapSum(j);
     const double slack = kAverageSlackPerTerm * (static_cast<double>(rows.Cells(i)) * columns.Cells(j) +
                                                  kAverageSlackExtraTerms);
-    for (int c = 0; c < kBytesPerPixel; ++c) {
+    const bool exact = rows.IsWhole(i) && columns.IsWhole(j);
+    for (int c = 0; c < kBytesPerPixel && !exact; ++c) {
         if (!RoundsAlike(sums[c] / weightSum, slack)) {
             AveragePixel(source, rows.At(i), cover, out);
             return;
@@ -311,16 +388,17 @@ bool AreaAverage(const PackedDib& source, int newWidth, int newHeight, PackedDib
     if (!SuitsAverage(source, newWidth, newHeight)) return false;
     CoverTable rows;
     CoverTable columns;
-    std::unique_ptr<double[]> line = TryAllocate<double>(RowBytes(source.Header().width));
+    RowSums sums;
     PackedDib result = MakeResult(source, newWidth, newHeight);
-    if (!line || !result || !rows.Build(source.Header().height, newHeight) ||
+    if (!sums.Allocate(source) || !result || !rows.Build(source.Header().height, newHeight) ||
         !columns.Build(source.Header().width, newWidth))
         return false;
     for (int i = 0; i < newHeight; ++i) {
         ReportPercent(progress, i, newHeight);
-        SumCoveredRows(source, rows, i, line.get());
+        SumCoveredRows(source, rows, i, sums);
         uint8_t* row = StoredRow(result, i);
-        for (int j = 0; j < newWidth; ++j) ResolvePixel(source, rows, columns, i, j, line.get(), row + j * kBytesPerPixel);
+        for (int j = 0; j < newWidth; ++j)
+            ResolvePixel(source, rows, columns, i, j, sums.weighted.get(), row + j * kBytesPerPixel);
     }
     out = std::move(result);
     return true;
