@@ -140,6 +140,25 @@ TEST(FiltersMatchReference, OnEveryColour) {
     }
 }
 
+// Widths around the vector blocks (16 and 32 pixels) and their scalar tails,
+// with padding, on pseudo-random colours.
+TEST(FiltersMatchReference, OnWidthsThatLeaveTails) {
+    uint32_t state = 99;
+    for (int width : {1, 2, 15, 16, 17, 31, 32, 33, 47, 48, 49, 95, 97, 4119}) {
+        const PackedDib original = Picture(width, 3, [&state](int, int) {
+            state = state * 1664525u + 1013904223u;
+            return Pixel{uint8_t(state >> 8), uint8_t(state >> 16), uint8_t(state >> 24)};
+        });
+        for (const NamedFilter& f : FiltersWithReference()) {
+            PackedDib fast = original.Copy();
+            PackedDib plain = original.Copy();
+            ASSERT_TRUE(f.shipped(fast, nullptr)) << f.name;
+            ASSERT_TRUE(f.reference(plain)) << f.name;
+            EXPECT_TRUE(SameBytes(fast, plain)) << f.name << " width " << width << ": " << FirstDifference(fast, plain);
+        }
+    }
+}
+
 // The extremes and the smallest steps of every slider in all combinations, then
 // pseudo-random shifts.
 TEST(FiltersMatchReference, HslOverManyShifts) {

@@ -320,6 +320,22 @@ TEST(ResizeAverage, MatchesTheReferenceByteForByte) {
     for (const SizePair& s : kShrinks) ExpectShippedMatchesReference(s, AreaAverage, reference::AreaAverage);
 }
 
+// Hundreds of whole rows under one new row, all at the largest value: the
+// shrink's integer row sums must not overflow before they are carried over.
+TEST(ResizeAverage, TallWhiteCoversKeepTheirSum) {
+    const SizePair tall[] = {{3, 600, 1, 1}, {5, 2600, 2, 2}, {2, 514, 2, 1}, {4, 1000, 3, 3}};
+    for (const SizePair& s : tall) {
+        PackedDib white = PackedDib::Make24(s.width, s.height);
+        std::memset(white.Bits(), 255, white.Header().imageSize);
+        PackedDib fast, slow;
+        ASSERT_TRUE(AreaAverage(white, s.newWidth, s.newHeight, fast, nullptr));
+        ASSERT_TRUE(reference::AreaAverage(white, s.newWidth, s.newHeight, slow));
+        EXPECT_TRUE(SameBytes(fast, slow)) << s.width << "x" << s.height;
+        EXPECT_EQ(fast.Pixel24(0, 0)[0], 255) << s.width << "x" << s.height;
+    }
+    ExpectShippedMatchesReference({7, 3000, 3, 4}, AreaAverage, reference::AreaAverage);
+}
+
 TEST(ResizeCubic, MatchesTheReferenceByteForByte) {
     for (const SizePair& s : kEnlargements) ExpectShippedMatchesReference(s, CubicEnlarge, reference::CubicEnlarge);
 }
