@@ -32,6 +32,19 @@ uint32_t RowStride(int32_t width, uint32_t bitCount) {
     return stride > UINT32_MAX ? 0 : static_cast<uint32_t>(stride);
 }
 
+DibHeader PlainHeader(int32_t width, int32_t height, uint16_t bitCount, uint32_t imageSize, uint32_t colorsUsed) {
+    DibHeader h{};
+    h.size = kDibHeaderSize;
+    h.width = width;
+    h.height = height;
+    h.planes = 1;
+    h.bitCount = bitCount;
+    h.compression = kUncompressed;
+    h.imageSize = imageSize;
+    h.colorsUsed = colorsUsed;
+    return h;
+}
+
 PackedDib PackedDib::Allocate(size_t length) {
     PackedDib block;
     if (length < sizeof(DibHeader)) return block;
@@ -47,13 +60,7 @@ PackedDib PackedDib::Make24(int32_t width, int32_t height) {
     if (rows > SIZE_MAX - kDibHeaderSize || rows > UINT32_MAX) return PackedDib();
     PackedDib block = Allocate(kDibHeaderSize + static_cast<size_t>(rows));
     if (!block) return block;
-    DibHeader& h = block.Header();
-    h.size = kDibHeaderSize;
-    h.width = width;
-    h.height = height;
-    h.planes = 1;
-    h.bitCount = 24;
-    h.imageSize = static_cast<uint32_t>(rows);
+    block.Header() = PlainHeader(width, height, 24, static_cast<uint32_t>(rows));
     return block;
 }
 

@@ -36,6 +36,9 @@ bool IsKnownBitCount(uint32_t bitCount);
 // not fit 32 bits.
 uint32_t RowStride(int32_t width, uint32_t bitCount);
 
+// The 40-byte header of an uncompressed picture, one plane.
+DibHeader PlainHeader(int32_t width, int32_t height, uint16_t bitCount, uint32_t imageSize, uint32_t colorsUsed = 0);
+
 class PackedDib {
 public:
     PackedDib() = default;

@@ -111,13 +111,8 @@ bool AllocateBlock(const PngLayout& layout, PackedDib& block) {
     if (length > UINT32_MAX || length > SIZE_MAX) return false;
     block = PackedDib::Allocate(static_cast<size_t>(length));
     if (!block) return false;
-    DibHeader& h = block.Header();
-    h.size = kDibHeaderSize;
-    h.width = layout.width;
-    h.height = layout.height;
-    h.planes = 1;
-    h.bitCount = static_cast<uint16_t>(layout.bitCount);
-    h.imageSize = layout.stride * static_cast<uint32_t>(layout.height);
+    block.Header() = PlainHeader(layout.width, layout.height, static_cast<uint16_t>(layout.bitCount),
+                                 layout.stride * static_cast<uint32_t>(layout.height));
     return true;
 }
 

@@ -33,15 +33,7 @@ int AllocatePicture(const PictureShape& shape, PackedDib& out) {
     if (length > kLargestBlock) return kSpiNoMemory;
     PackedDib block = PackedDib::Allocate(static_cast<size_t>(length));
     if (!block) return kSpiNoMemory;
-    DibHeader& header = block.Header();
-    header.size = kDibHeaderSize;
-    header.width = shape.width;
-    header.height = shape.height;
-    header.planes = 1;
-    header.bitCount = shape.bitCount;
-    header.compression = kUncompressed;
-    header.imageSize = shape.imageSize;
-    header.colorsUsed = shape.tableEntries;
+    block.Header() = PlainHeader(shape.width, shape.height, shape.bitCount, shape.imageSize, shape.tableEntries);
     out = std::move(block);
     return kSpiSuccess;
 }
