@@ -151,7 +151,7 @@ void CImageLoader::FreePlugins(int slot) {
 int CImageLoader::FindPlugin(const char* path, HeaderSample& sample, bool archivesOnly) const {
     std::vector<char> name = WritableCopy(path);
     for (int i = 0; i < pluginSlotCount_; ++i) {
-        if (!IsLoaded(i) || (archivesOnly && !slots_[i].archive) || !Bind(i)) continue;
+        if ((archivesOnly && !slots_[i].archive) || !Bind(i)) continue;
         if (bound_.isSupported(name.data(), static_cast<DWORD>(reinterpret_cast<uintptr_t>(sample.bytes))) != 0)
             return i;
     }
@@ -222,7 +222,7 @@ int CImageLoader::ListArchive(const char* archivePath, ArchiveList& list) const 
 int CImageLoader::ExtractMember(int slot, const char* archivePath, const SusieFileInfo& entry,
                                 MemberBlock& member) const {
     member = MemberBlock();
-    if (!IsLoaded(slot) || !Bind(slot) || !slots_[slot].archive) return static_cast<int>(kLoadRebindFailed);
+    if (!Bind(slot) || !slots_[slot].archive) return static_cast<int>(kLoadRebindFailed);
     if (entry.fileName[0] == '\0') return 0;
     if (!archivePath) return static_cast<int>(kLoadExtractFailed);
     std::vector<char> name = WritableCopy(archivePath);

@@ -17,12 +17,8 @@ struct Delivery {
 
     Delivery(int32_t width, int32_t height, uint16_t bits, uint32_t headerSize = 40, uint32_t tableEntries = 0,
              std::vector<uint32_t> extra = {}) {
-        DibHeader h{};
+        DibHeader h = PlainHeader(width, height, bits, 0);
         h.size = headerSize;
-        h.width = width;
-        h.height = height;
-        h.planes = 1;
-        h.bitCount = bits;
         info.assign(headerSize, 0);
         std::memcpy(info.data(), &h, sizeof h);
         for (uint32_t word : extra) Append(word);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/PixelColour.h"
+
 namespace {
 
 const std::string kSuite = PINWALL_TEST_PICTURES "/libpng/contrib/pngsuite/";
@@ -95,22 +97,6 @@ void ExpectSamePixels(PackedDib& expected, PackedDib& actual) {
     EXPECT_EQ(std::memcmp(actual.Bits(), expected.Bits(), rows), 0);
 }
 
-// One pixel of a block of 1, 4, 8 or 24 bits as blue, green, red.
-uint32_t Bgr(PackedDib& block, int32_t x, int32_t y) {
-    const DibHeader& h = block.Header();
-    const uint8_t* row = block.Bits() + static_cast<size_t>(h.height - 1 - y) * RowStride(h.width, h.bitCount);
-    const uint8_t* p;
-    if (h.bitCount == 24) {
-        p = row + 3 * x;
-    } else {
-        const int perByte = 8 / h.bitCount;
-        const int shift = 8 - h.bitCount * (x % perByte + 1);
-        const int index = (row[x / perByte] >> shift) & ((1 << h.bitCount) - 1);
-        p = block.Data() + h.size + 4 * index;
-    }
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-}
-
 struct SuiteCase {
     const char* name;
     uint16_t bitCount;
@@ -183,7 +169,7 @@ TEST(PngCodec, TwoBitGreySamplesAreScaledToTheEightBitRamp) {
     const DibHeader& h = block.Header();
     std::vector<bool> seen(256, false);
     for (int32_t y = 0; y < h.height; ++y)
-        for (int32_t x = 0; x < h.width; ++x) seen[Bgr(block, x, y) & 0xFF] = true;
+        for (int32_t x = 0; x < h.width; ++x) seen[ColourAt(block, x, y) & 0xFF] = true;
     for (int level = 0; level < 256; ++level)
         EXPECT_EQ(seen[level], level % 85 == 0) << level;
 }
@@ -226,7 +212,7 @@ void ExpectSamePicture(PackedDib& a, PackedDib& b, const char* name) {
         return;
     }
     for (int32_t y = 0; y < h.height; ++y)
-        for (int32_t x = 0; x < h.width; ++x) ASSERT_EQ(Bgr(a, x, y), Bgr(b, x, y)) << name << " " << x << "," << y;
+        for (int32_t x = 0; x < h.width; ++x) ASSERT_EQ(ColourAt(a, x, y), ColourAt(b, x, y)) << name << " " << x << "," << y;
 }
 
 TEST(PngCodec, InterlacedPicturesLoadLikeTheirPlainTwins) {

@@ -11,6 +11,7 @@
 
 #include "image/ImageLoader.h"
 #include "plugins/core/PictureDecoders.h"
+#include "tests/core/PixelColour.h"
 #include "tests/win/TestFiles.h"
 
 namespace {
@@ -19,22 +20,6 @@ const std::string kOwnPlugins = PINWALL_PLUGIN_DIR "/";
 const std::string kTestPlugins = PINWALL_TEST_PLUGIN_DIR "/";
 const std::string kFixtures = PINWALL_PLUGIN_FIXTURES "/";
 const std::string kTestImages = PINWALL_TEST_PICTURES "/libjpeg-turbo/testimages/";
-
-// A picture's colour at column x of row y counted from the top, as 0xRRGGBB.
-uint32_t ColourAt(const PackedDib& dib, int x, int y) {
-    const DibHeader& h = dib.Header();
-    const uint8_t* row = dib.Bits() + static_cast<size_t>(h.height - 1 - y) * RowStride(h.width, h.bitCount);
-    const uint8_t* bgr = nullptr;
-    if (h.bitCount == 24) {
-        bgr = row + 3 * x;
-    } else {
-        const int perByte = 8 / h.bitCount;
-        const int shift = 8 - h.bitCount * (x % perByte + 1);
-        const int index = (row[x / perByte] >> shift) & ((1 << h.bitCount) - 1);
-        bgr = dib.Data() + h.size + 4 * index;
-    }
-    return uint32_t{bgr[2]} << 16 | uint32_t{bgr[1]} << 8 | bgr[0];
-}
 
 void ExpectSameColours(const PackedDib& a, const PackedDib& b) {
     ASSERT_EQ(a.Header().width, b.Header().width);
