@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "app/RegistryText.h"
-#include "app/Win32FolderSearch.h"
-#include "app/core/ShiftJis.h"
+#include "framework/Win32FolderSearch.h"
+#include "base/ShiftJis.h"
+#include "app/core/NumberText.h"
 #include "app/core/TimeParts.h"
 
 namespace {

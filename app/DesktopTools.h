@@ -11,7 +11,7 @@
 
 #include "app/core/FolderListing.h"
 #include "app/core/Geometry.h"
-#include "app/core/PathText.h"
+#include "base/PathText.h"
 #include "framework/Handles.h"
 
 // Wallpaper values under HKEY_CURRENT_USER, all stored as text.

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "app/core/PathText.h"
+#include "base/PathText.h"
 
 // Drive and folder of the executable, ending in its separator.
 const char* ProgramFolder();

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/ProgramFolder.h"
-#include "app/core/ShiftJis.h"
+#include "base/ShiftJis.h"
 
 CSettingIO::CSettingIO() { ProgramFilePath(settings::kFileName, path_, sizeof path_); }
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/core/PathText.h"
+#include "base/PathText.h"
 #include "app/core/WindowData.h"
 
 namespace settings {

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "app/core/ShiftJis.h"
+#include "base/ShiftJis.h"
 #include "framework/Handles.h"
 
 namespace {
@@ -39,12 +39,7 @@ private:
     HRESULT result_;
 };
 
-struct IdListTraits {
-    using Handle = LPITEMIDLIST;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle h) { CoTaskMemFree(h); }
-};
-using IdList = fw::UniqueHandle<IdListTraits>;
+using IdList = fw::Owned<LPITEMIDLIST, CoTaskMemFree>;
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/core/PathText.h"
+#include "base/PathText.h"
 
 // The colour chooser, preset with a colour.
 class CColorDialog {

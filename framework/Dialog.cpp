@@ -5,10 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/core/ShiftJis.h"
+#include "base/ShiftJis.h"
 #include "framework/Application.h"
 #include "framework/MessageBoxes.h"
-#include "resources/Texts.h"
+
+namespace {
+
+// The message of an integer field outside its range: the lowest and the highest allowed value.
+constexpr char kIntegerRangeFormat[] = "%d から %d までの整数を入力してください。";
+
+}  // namespace
 
 CDialog::~CDialog() {
     if (m_hWnd && !modal_) {
@@ -139,7 +145,7 @@ void CDataExchange::Int(int id, int& value, int min, int max) {
     while (end && (*end == ' ' || *end == '\t')) ++end;
     if (end == begin || *end != '\0' || errno == ERANGE || parsed < min || parsed > max) {
         char message[128];
-        std::snprintf(message, sizeof message, text::kIntegerRangeFormat, min, max);
+        std::snprintf(message, sizeof message, kIntegerRangeFormat, min, max);
         Fail(id, message);
         return;
     }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
+#include <vfw.h>
 
 #include <utility>
 
@@ -41,71 +43,38 @@ private:
     Handle handle_ = Traits::Empty();
 };
 
-struct KernelTraits {
-    using Handle = HANDLE;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle h) { CloseHandle(h); }
-};
-struct FileTraits {
-    using Handle = HANDLE;
-    static Handle Empty() { return INVALID_HANDLE_VALUE; }
-    static void Close(Handle h) { CloseHandle(h); }
-};
-struct FindTraits {
-    using Handle = HANDLE;
-    static Handle Empty() { return INVALID_HANDLE_VALUE; }
-    static void Close(Handle h) { FindClose(h); }
-};
-struct RegKeyTraits {
-    using Handle = HKEY;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle h) { RegCloseKey(h); }
-};
-struct ModuleTraits {
-    using Handle = HMODULE;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle h) { FreeLibrary(h); }
-};
-struct LocalMemoryTraits {
-    using Handle = HLOCAL;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle h) { LocalFree(h); }
-};
-template <typename T>
-struct GdiTraits {
-    using Handle = T;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle h) { DeleteObject(h); }
-};
-struct MemoryDcTraits {
-    using Handle = HDC;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle h) { DeleteDC(h); }
-};
-struct IconTraits {
-    using Handle = HICON;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle h) { DestroyIcon(h); }
-};
-struct MenuTraits {
-    using Handle = HMENU;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle h) { DestroyMenu(h); }
+// The traits of a handle kind: its type, the closing call, and whether the
+// empty value is INVALID_HANDLE_VALUE (files, searches) rather than null.
+enum class EmptyHandle { Null, Invalid };
+
+template <typename H, auto CloseFunction, EmptyHandle empty = EmptyHandle::Null>
+struct HandleTraits {
+    using Handle = H;
+    static Handle Empty() {
+        if constexpr (empty == EmptyHandle::Invalid) return INVALID_HANDLE_VALUE;
+        else return nullptr;
+    }
+    static void Close(Handle h) { CloseFunction(h); }
 };
 
-using KernelHandle = UniqueHandle<KernelTraits>;   // mutexes, processes, snapshots
-using FileHandle = UniqueHandle<FileTraits>;
-using FindHandle = UniqueHandle<FindTraits>;
-using RegKey = UniqueHandle<RegKeyTraits>;
-using Library = UniqueHandle<ModuleTraits>;
-using LocalMemory = UniqueHandle<LocalMemoryTraits>;
-using Font = UniqueHandle<GdiTraits<HFONT>>;
-using Bitmap = UniqueHandle<GdiTraits<HBITMAP>>;
-using Brush = UniqueHandle<GdiTraits<HBRUSH>>;
-using Pen = UniqueHandle<GdiTraits<HPEN>>;
-using MemoryDc = UniqueHandle<MemoryDcTraits>;
-using Icon = UniqueHandle<IconTraits>;
-using Menu = UniqueHandle<MenuTraits>;
+template <typename H, auto CloseFunction, EmptyHandle empty = EmptyHandle::Null>
+using Owned = UniqueHandle<HandleTraits<H, CloseFunction, empty>>;
+
+using KernelHandle = Owned<HANDLE, CloseHandle>;   // mutexes, processes, snapshots
+using FileHandle = Owned<HANDLE, CloseHandle, EmptyHandle::Invalid>;
+using FindHandle = Owned<HANDLE, FindClose, EmptyHandle::Invalid>;
+using RegKey = Owned<HKEY, RegCloseKey>;
+using Library = Owned<HMODULE, FreeLibrary>;
+using LocalMemory = Owned<HLOCAL, LocalFree>;
+using Font = Owned<HFONT, DeleteObject>;
+using Bitmap = Owned<HBITMAP, DeleteObject>;
+using Brush = Owned<HBRUSH, DeleteObject>;
+using Pen = Owned<HPEN, DeleteObject>;
+using MemoryDc = Owned<HDC, DeleteDC>;
+using Icon = Owned<HICON, DestroyIcon>;
+using Menu = Owned<HMENU, DestroyMenu>;
+using ImageListHandle = Owned<HIMAGELIST, ImageList_Destroy>;
+using DrawDibHandle = Owned<HDRAWDIB, DrawDibClose>;
 
 // A window's device context, released to the window it came from.
 class WindowDc {

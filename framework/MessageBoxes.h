@@ -1,5 +1,6 @@
-// The program's message boxes: one kind for each use, each with its caption,
-// icon, buttons and modality.
+// The program's message boxes: one kind for each use, each with its icon,
+// buttons and modality. The caption is the application's name unless a use
+// brings its own.
 #pragma once
 
 #include <windows.h>
@@ -9,11 +10,12 @@ enum class MessageKind {
     Information,    // after a finished operation: OK, system-modal
     Question,       // before discarding work or a long operation: Yes/No, system-modal
     ListQuestion,   // inside a list editor: Yes/No, owner-modal
-    LoadError,      // picture loading errors: OK, system-modal, own caption
 };
 
 // Shows text owned by owner (may be null); returns IDOK, IDYES or IDNO.
 int ShowMessage(HWND owner, const char* text, MessageKind kind);
+// The same under a caption of the use's own.
+int ShowMessage(HWND owner, const char* text, MessageKind kind, const char* caption);
 
 // A question of kind Question or ListQuestion answered Yes.
 bool AskYesNo(HWND owner, const char* text, MessageKind kind = MessageKind::Question);

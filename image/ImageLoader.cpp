@@ -9,12 +9,7 @@
 #include "image/core/ImageKind.h"
 #include "image/core/JpegCodec.h"
 #include "image/core/PngCodec.h"
-
-// The readers' codes reach the caller unchanged, so they must mean the same.
-static_assert(kBmpReadFailed == kLoadBmpFailed, "BMP failure code");
-static_assert(kPngNoMemory == kLoadBmpFailed, "PNG memory code shares the BMP message");
-static_assert(kPngCannotOpen == kLoadCannotOpen, "PNG open code");
-static_assert(kPngDecodeFailed == kLoadDecodeFailed, "PNG decode code");
+#include "resources/Texts.h"
 
 namespace {
 
@@ -29,7 +24,7 @@ constexpr LoadErrorText kLoadErrorTexts[] = {
     {kLoadDecodeFailed, "画像情報の取得に失敗しました。"},
     {kLoadPluginPictureFailed, "画像データの取得に失敗しました。"},
     {kLoadPluginLockFailed, "メモリのロックに失敗しました。"},
-    {kLoadPluginNoMemory, "バッファの確保に失敗しました。"},
+    {kLoadNoMemory, "バッファの確保に失敗しました。"},
     {kLoadNoPlugin, "対応するSusie32 Plug-inがありません。"},
     {kLoadArchive, "アーカイブ形式の画像ファイルはサポートしておりません。"},
     {kLoadNotPicture, "画像ファイルではありません。"},
@@ -65,7 +60,7 @@ int64_t CImageLoader::Load(const char* path, PackedDib& out, int targetSize, con
     case ImageKind::AlbumPng: return ReadPng(path, kAlbumHeaderSize, out);
     case ImageKind::Bmp: return ReadBmp(path, 0, memory, memoryLength, out);
     case ImageKind::Png: return ReadPng(path, 0, out);
-    case ImageKind::Jfif:
+    case ImageKind::Jpeg:
     case ImageKind::Unknown: break;
     }
     // Anything else may still be a JPEG; when it is not, a plug-in may know it.
@@ -90,7 +85,7 @@ int CImageLoader::Classify(const char* path, const uint8_t* memory, size_t memor
 void CImageLoader::ShowLoadError(HWND owner, int code) {
     for (const LoadErrorText& entry : kLoadErrorTexts) {
         if (entry.code == code) {
-            ShowMessage(owner, entry.text, MessageKind::LoadError);
+            ShowMessage(owner, entry.text, MessageKind::Warning, text::kLoadErrorCaption);
             return;
         }
     }

@@ -13,25 +13,8 @@
 #include "image/SusieInterface.h"
 #include "image/core/ArchiveList.h"
 #include "image/core/ImageKind.h"
+#include "image/core/LoadCode.h"
 #include "image/core/PackedDib.h"
-
-// Codes of a failed load (results below 0 of CImageLoader::Load).
-constexpr int64_t kLoadBmpFailed = -1;             // also a PNG without memory for its block
-constexpr int64_t kLoadCannotOpen = -2;
-constexpr int64_t kLoadDecodeFailed = -3;          // PNG structures or decoding
-constexpr int64_t kLoadPluginPictureFailed = -4;
-constexpr int64_t kLoadPluginLockFailed = -5;
-constexpr int64_t kLoadPluginNoMemory = -6;
-constexpr int64_t kLoadNoPlugin = -7;
-constexpr int64_t kLoadArchive = -8;
-constexpr int64_t kLoadNotPicture = -9;            // an extension that never names a picture
-constexpr int64_t kLoadExtractFailed = -10;
-constexpr int64_t kLoadRebindFailed = -11;
-constexpr int64_t kLoadArchiveLockFailed = -13;
-constexpr int64_t kLoadExtractNoMemory = -15;
-constexpr int64_t kLoadEntryInfoFailed = -17;
-constexpr int64_t kLoadListingFailed = -19;
-constexpr int64_t kLoadEmptyName = -21;
 
 // Results of CImageLoader::Classify below 0; 0 and above name a picture plug-in.
 constexpr int kClassifyNotPicture = -1;

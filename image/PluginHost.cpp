@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/ProgressWindow.h"
-#include "app/core/PathText.h"
-#include "app/core/ShiftJis.h"
+#include "base/PathText.h"
+#include "base/ShiftJis.h"
 #include "image/ImageLoader.h"
 #include "image/core/PluginPicture.h"
 
@@ -166,7 +166,7 @@ int64_t CImageLoader::FetchPicture(const char* path, const uint8_t* memory, size
     if (memory) {
         if (memoryLength > static_cast<size_t>(LONG_MAX)) return kLoadPluginPictureFailed;
         picture = WritableCopy(memory, memoryLength);
-        if (!picture) return kLoadPluginNoMemory;
+        if (!picture) return kLoadNoMemory;
     }
     const LONG length = memory ? static_cast<LONG>(memoryLength) : 0;
     const unsigned flag = memory ? kSpiInputMemory : kSpiInputFile;
@@ -180,7 +180,7 @@ int64_t CImageLoader::FetchPicture(const char* path, const uint8_t* memory, size
     switch (PackPluginPicture(static_cast<const uint8_t*>(lockedInfo.Data()), info.Size(),
                               static_cast<const uint8_t*>(lockedRows.Data()), rows.Size(), out)) {
     case PluginPictureResult::Packed: return static_cast<int64_t>(out.Length());
-    case PluginPictureResult::NoMemory: return kLoadPluginNoMemory;
+    case PluginPictureResult::NoMemory: return kLoadNoMemory;
     case PluginPictureResult::Refused: break;
     }
     return kLoadPluginPictureFailed;

@@ -13,8 +13,6 @@
 
 namespace {
 
-bool Is24(const PackedDib& block) { return block && block.Header().bitCount == 24; }
-
 bool StartsWithBm(const char* path, size_t offset) {
     UniqueFile file = OpenFile(path, "rb");
     char magic[2] = {};
@@ -84,7 +82,7 @@ bool CVirtualDib::Attach(PackedDib block, HDC dc) {
 
 bool CVirtualDib::ConvertTo24(HDC dc) {
     if (!current_) return false;
-    if (Is24(current_)) return true;
+    if (current_.IsWorkingForm()) return true;
     const DibHeader& h = current_.Header();
     DibSurface surface;
     if (surface.Open(dc, h.width, h.height) != DibSurface::Step::Ok) return false;
@@ -130,12 +128,12 @@ SIZE CVirtualDib::GetSize() const {
 uint8_t* CVirtualDib::Bits() { return current_ ? current_.Bits() : nullptr; }
 
 void CVirtualDib::SaveSpare() {
-    if (!Is24(current_)) return;
+    if (!current_.IsWorkingForm()) return;
     spare_ = current_.Copy();
 }
 
 void CVirtualDib::RestoreSpare() {
-    if (!Is24(spare_)) return;
+    if (!spare_.IsWorkingForm()) return;
     current_ = spare_.Copy();
 }
 

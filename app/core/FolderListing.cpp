@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/core/ShiftJis.h"
+#include "base/ShiftJis.h"
 
 namespace {
 

@@ -3,35 +3,17 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
-#include "app/core/PathText.h"
+#include "base/FolderSearch.h"
+#include "base/PathText.h"
 
 enum FileEntryKind : int32_t { kEntryFile = 1, kEntryFolder = 2, kEntryParent = 3 };
-
-constexpr uint32_t kUnknownFileSize = 0xFFFFFFFFu;
 
 struct FileEntry {
     int32_t kind;             // FileEntryKind
     uint32_t size;            // files only: bytes, or kUnknownFileSize
     char path[kPathBytes];    // the folder with its separator, then the name
     char name[kPathBytes];
-};
-
-// One entry as the platform's file search reports it.
-struct FoundEntry {
-    const char* name;
-    bool isFolder;
-    uint32_t size;            // kUnknownFileSize when its status cannot be read
-};
-
-// The platform's file search: calls visit for every entry matching the search
-// path ("folder\pattern") in the platform's order, until visit returns false.
-// A folder that cannot be searched reports nothing.
-class FolderSearch {
-public:
-    virtual ~FolderSearch() = default;
-    virtual void Search(const char* searchPath, const std::function<bool(const FoundEntry&)>& visit) = 0;
 };
 
 // start plus the number of entries ListEntries would produce.

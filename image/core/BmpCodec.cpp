@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/LittleEndian.h"
 #include "image/core/StdFile.h"
 
 namespace {
@@ -12,15 +13,6 @@ constexpr uint8_t kBmpMagic[2] = {'B', 'M'};
 constexpr size_t kTotalSizeAt = 2;
 constexpr size_t kReservedAt = 6;
 constexpr size_t kPixelOffsetAt = 10;
-
-uint32_t GetLittle32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-void PutLittle32(uint8_t* p, uint32_t value) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 // The block length the file header declares, or 0 when the declared total
 // cannot hold a bitmap header or runs past the available bytes (file header
@@ -34,7 +26,7 @@ size_t DeclaredBlockLength(const uint8_t* fileHeader, uint64_t available) {
 // Accepts the block when its header describes rows that lie inside it, and
 // fills in a zero image size.
 int64_t Accept(PackedDib& block, PackedDib& out) {
-    if (!block.IsWellFormed()) return kBmpReadFailed;
+    if (!block.IsWellFormed()) return kLoadBmpFailed;
     DibHeader& h = block.Header();
     if (h.imageSize == 0) h.imageSize = RowStride(h.width, h.bitCount) * static_cast<uint32_t>(h.height);
     out = std::move(block);
@@ -42,12 +34,12 @@ int64_t Accept(PackedDib& block, PackedDib& out) {
 }
 
 int64_t ReadFromMemory(const uint8_t* memory, size_t memoryLength, size_t skip, PackedDib& out) {
-    if (skip > memoryLength || memoryLength - skip < kBmpFileHeaderSize) return kBmpReadFailed;
+    if (skip > memoryLength || memoryLength - skip < kBmpFileHeaderSize) return kLoadBmpFailed;
     const uint8_t* fileHeader = memory + skip;
     const size_t length = DeclaredBlockLength(fileHeader, memoryLength - skip);
-    if (length == 0) return kBmpReadFailed;
+    if (length == 0) return kLoadBmpFailed;
     PackedDib block = PackedDib::Allocate(length);
-    if (!block) return kBmpReadFailed;
+    if (!block) return kLoadBmpFailed;
     std::memcpy(block.Data(), fileHeader + kBmpFileHeaderSize, length);
     return Accept(block, out);
 }
@@ -62,16 +54,16 @@ int64_t BytesFrom(std::FILE* file, size_t offset) {
 
 int64_t ReadFromFile(const char* path, size_t skip, PackedDib& out) {
     UniqueFile file = OpenFile(path, "rb");
-    if (!file) return kBmpReadFailed;
+    if (!file) return kLoadBmpFailed;
     const int64_t available = BytesFrom(file.get(), skip);
     uint8_t fileHeader[kBmpFileHeaderSize];
     if (available < 0 || !SeekFromStart(file.get(), skip) ||
         std::fread(fileHeader, 1, sizeof fileHeader, file.get()) != sizeof fileHeader)
-        return kBmpReadFailed;
+        return kLoadBmpFailed;
     const size_t length = DeclaredBlockLength(fileHeader, static_cast<uint64_t>(available));
-    if (length == 0) return kBmpReadFailed;
+    if (length == 0) return kLoadBmpFailed;
     PackedDib block = PackedDib::Allocate(length);
-    if (!block || std::fread(block.Data(), 1, length, file.get()) != length) return kBmpReadFailed;
+    if (!block || std::fread(block.Data(), 1, length, file.get()) != length) return kLoadBmpFailed;
     return Accept(block, out);
 }
 

@@ -4,15 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "image/core/LoadCode.h"
 #include "image/core/PackedDib.h"
-
-// Code of a BMP that cannot be read.
-constexpr int64_t kBmpReadFailed = -1;
 
 // Reads the BMP that starts skip bytes into the file, or into memory when
 // memory is given (then path is not opened). The block is everything after the
 // 14-byte file header; an image-size field of 0 is filled in. Returns the block
-// length, or kBmpReadFailed (out stays empty) when the file cannot be read or
+// length, or kLoadBmpFailed (out stays empty) when the file cannot be read or
 // its sizes disagree with the file or describe no picture we can hold.
 int64_t ReadBmp(const char* path, size_t skip, const uint8_t* memory, size_t memoryLength, PackedDib& out);
 

@@ -21,19 +21,13 @@ using pixel_lanes::kBytesPerPixel;
 
 // ---------------------------------------------------------------- blocks
 
-bool IsWorkingForm(const PackedDib& dib) {
-    if (!dib.IsWellFormed()) return false;
-    const DibHeader& h = dib.Header();
-    return h.bitCount == 24 && h.size == kDibHeaderSize && ColorTableEntries(h) == 0;
-}
-
 size_t Stride(const PackedDib& dib) { return RowStride(dib.Header().width, 24); }
 
 // Calls process(row, width) on every stored row in order, reporting progress
 // before each one; false, nothing touched, unless dib is the working form.
 template <typename RowFunction>
 bool ForEachRow(PackedDib& dib, Progress* progress, RowFunction&& process) {
-    if (!IsWorkingForm(dib)) return false;
+    if (!dib.IsWorkingForm()) return false;
     const int width = dib.Header().width;
     const int height = dib.Header().height;
     const size_t stride = Stride(dib);
@@ -52,7 +46,7 @@ constexpr int kSpanPixels = 256;
 
 template <typename SpanFunction>
 bool ForEachSpan(PackedDib& dib, Progress* progress, SpanFunction&& process) {
-    if (!IsWorkingForm(dib)) return false;
+    if (!dib.IsWorkingForm()) return false;
     const uint8_t* end = dib.Bits() + Stride(dib) * static_cast<size_t>(dib.Header().height);
     return ForEachRow(dib, progress, [&](uint8_t* row, int width) {
         for (int x = 0; x < width; x += kSpanPixels) {
@@ -498,7 +492,7 @@ struct Place {
 // place(x, y, width, height).
 template <typename Placement>
 bool RotateQuarter(PackedDib& dib, Placement&& place) {
-    if (!IsWorkingForm(dib)) return false;
+    if (!dib.IsWorkingForm()) return false;
     const DibHeader old = dib.Header();
     PackedDib rotated = PackedDib::Make24(old.height, old.width);
     if (!rotated) return false;
@@ -570,7 +564,7 @@ bool FillSolid(PackedDib& dib, uint32_t colour, Progress* progress) {
 }
 
 void ScaleBrightness(PackedDib& dib, int factor, Progress* progress) {
-    if (!IsWorkingForm(dib)) return;
+    if (!dib.IsWorkingForm()) return;
     const uint32_t f = static_cast<uint32_t>(std::clamp(factor, 0, kChannelMax));
     const size_t total = Stride(dib) * static_cast<size_t>(dib.Header().height);
     uint8_t* bytes = dib.Bits();
@@ -586,7 +580,7 @@ void ScaleBrightness(PackedDib& dib, int factor, Progress* progress) {
 bool Mirror(PackedDib& dib) { return ForEachRow(dib, nullptr, MirrorRow); }
 
 bool Flip(PackedDib& dib) {
-    if (!IsWorkingForm(dib)) return false;
+    if (!dib.IsWorkingForm()) return false;
     const int height = dib.Header().height;
     const size_t stride = Stride(dib);
     uint8_t* bits = dib.Bits();

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/core/PathText.h"
-#include "app/core/ShiftJis.h"
+#include "base/PathText.h"
+#include "base/ShiftJis.h"
 #include "image/core/StdFile.h"
 
 namespace {
@@ -50,7 +50,7 @@ ImageKind KindOf(const HeaderSample& sample) {
     if (HasBytesAt(sample, 0, kBmpMagic, std::strlen(kBmpMagic))) return ImageKind::Bmp;
     if (sample.length >= kPngSignaturePrefix && png_sig_cmp(sample.bytes, 0, kPngSignaturePrefix) == 0)
         return ImageKind::Png;
-    if (HasBytesAt(sample, kJfifAt, kJfifMagic, std::strlen(kJfifMagic))) return ImageKind::Jfif;
+    if (HasBytesAt(sample, kJfifAt, kJfifMagic, std::strlen(kJfifMagic))) return ImageKind::Jpeg;
     return ImageKind::Unknown;
 }
 

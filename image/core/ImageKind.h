@@ -17,7 +17,7 @@ enum class ImageKind {
     AlbumPng,   // "PinboardWall101\0": PNG body after the 140-byte album header
     Bmp,        // "BM"
     Png,        // 137 "PNG"
-    Jfif,       // "JFIF" at bytes 6 to 9
+    Jpeg,       // start-of-image marker followed by another marker
     Unknown,
 };
 

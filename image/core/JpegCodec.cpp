@@ -133,10 +133,6 @@ void Encode(EncodeSession& s) {
     jpeg_finish_compress(&s.info);
 }
 
-bool IsWorkingForm(const PackedDib& block) {
-    return block.IsWellFormed() && block.Header().bitCount == 24;
-}
-
 }  // namespace
 
 int JpegScaleDenominator(int longest, int targetSize) {
@@ -150,26 +146,26 @@ int JpegScaleDenominator(int longest, int targetSize) {
 int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize) {
     out = PackedDib();
     const UniqueFile file = OpenFile(path, "rb");
-    if (!file) return kJpegCannotOpen;
+    if (!file) return kLoadCannotOpen;
     DecodeSession session;
     session.file = file.get();
     session.targetSize = targetSize;
-    if (!Guarded(session, StartDecoding)) return kJpegDecodeFailed;
-    if (session.info.output_components != kColourComponents) return kJpegDecodeFailed;
+    if (!Guarded(session, StartDecoding)) return kLoadDecodeFailed;
+    if (session.info.output_components != kColourComponents) return kLoadDecodeFailed;
     // Make24 refuses sizes whose rows would not fit 32 bits or the address space.
     PackedDib block = PackedDib::Make24(static_cast<int32_t>(session.info.output_width),
                                         static_cast<int32_t>(session.info.output_height));
-    if (!block) return kJpegDecodeFailed;
+    if (!block) return kLoadDecodeFailed;
     block.Header().imageSize = 0;  // a decoded header carries only size, dimensions, planes and depth
     session.bits = block.Bits();
     session.stride = RowStride(block.Header().width, 24);
-    if (!Guarded(session, DecodeRows)) return kJpegDecodeFailed;
+    if (!Guarded(session, DecodeRows)) return kLoadDecodeFailed;
     out = std::move(block);
     return static_cast<int64_t>(out.Length());
 }
 
 bool WriteJpeg(const PackedDib& block, const char* path, int quality) {
-    if (!IsWorkingForm(block)) return false;
+    if (!block.IsWorkingForm()) return false;
     UniqueFile file = OpenFile(path, "wb");
     if (!file) return false;
     EncodeSession session;

@@ -3,10 +3,8 @@
 
 #include <cstdint>
 
+#include "image/core/LoadCode.h"
 #include "image/core/PackedDib.h"
-
-constexpr int64_t kJpegCannotOpen = -2;
-constexpr int64_t kJpegDecodeFailed = -3;
 
 // The scale denominator the decoder uses for a picture whose larger side is
 // longest, to be shown at about targetSize pixels (0: full size): 1, 2, 4, 8 or 16.

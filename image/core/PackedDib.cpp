@@ -32,6 +32,11 @@ uint32_t RowStride(int32_t width, uint32_t bitCount) {
     return stride > UINT32_MAX ? 0 : static_cast<uint32_t>(stride);
 }
 
+bool FitsPictureLimit(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
+}
+
 DibHeader PlainHeader(int32_t width, int32_t height, uint16_t bitCount, uint32_t imageSize, uint32_t colorsUsed) {
     DibHeader h{};
     h.size = kDibHeaderSize;
@@ -55,7 +60,7 @@ PackedDib PackedDib::Allocate(size_t length) {
 
 PackedDib PackedDib::Make24(int32_t width, int32_t height) {
     const uint32_t stride = RowStride(width, 24);
-    if (width <= 0 || height <= 0 || stride == 0) return PackedDib();
+    if (!FitsPictureLimit(width, height) || stride == 0) return PackedDib();
     const uint64_t rows = static_cast<uint64_t>(stride) * static_cast<uint64_t>(height);
     if (rows > SIZE_MAX - kDibHeaderSize || rows > UINT32_MAX) return PackedDib();
     PackedDib block = Allocate(kDibHeaderSize + static_cast<size_t>(rows));
@@ -95,4 +100,10 @@ bool PackedDib::IsWellFormed() const {
     if (stride == 0) return false;
     const uint64_t rows = static_cast<uint64_t>(stride) * static_cast<uint64_t>(h.height);
     return h.size + table + rows <= length_;
+}
+
+bool PackedDib::IsWorkingForm() const {
+    if (!IsWellFormed()) return false;
+    const DibHeader& h = Header();
+    return h.size == kDibHeaderSize && h.bitCount == 24 && ColorTableEntries(h) == 0;
 }

@@ -36,6 +36,15 @@ bool IsKnownBitCount(uint32_t bitCount);
 // not fit 32 bits.
 uint32_t RowStride(int32_t width, uint32_t bitCount);
 
+// The largest picture any reader or plug-in delivers: a 32-bit process with a
+// large address space must hold it twice (current and spare) in 24 bits, so
+// each side fits a signed 16-bit screen coordinate range and the pixel count
+// stays at 128 Mi (384 MiB in 24 bits). Checked before any allocation.
+constexpr int64_t kMaxPictureSide = 32768;
+constexpr int64_t kMaxPicturePixels = int64_t{1} << 27;
+// True when a picture of width x height is positive and within the limit.
+bool FitsPictureLimit(int64_t width, int64_t height);
+
 // The 40-byte header of an uncompressed picture, one plane.
 DibHeader PlainHeader(int32_t width, int32_t height, uint16_t bitCount, uint32_t imageSize, uint32_t colorsUsed = 0);
 
@@ -68,6 +77,11 @@ public:
     const uint8_t* Bits() const;
     // The pixel at column x of row y counted from the top, in a 24-bit block.
     uint8_t* Pixel24(int32_t x, int32_t y);
+
+    // The working form every filter, resize and writer expects: a plain
+    // 40-byte header, bottom-up, 24 bits, uncompressed, no colour table, and
+    // the rows inside the block.
+    bool IsWorkingForm() const;
 
     // True when header, colour table and rows lie inside the block and the
     // header describes a picture we can handle (positive size, a known bit

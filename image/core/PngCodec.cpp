@@ -150,7 +150,7 @@ void ReadRows(png_structp png, const PngLayout& layout, uint8_t* bits) {
 // or below it; the owners of the structures, the file and the block live in
 // the caller, so the jump skips no destructor.
 int64_t DecodePng(png_structp png, png_infop info, std::FILE* file, PackedDib& block) {
-    if (setjmp(png_jmpbuf(png))) return kPngDecodeFailed;
+    if (setjmp(png_jmpbuf(png))) return kLoadDecodeFailed;
     png_set_read_fn(png, file, ReadFromFile);
     png_read_info(png, info);
     const int fileDepth = png_get_bit_depth(png, info);
@@ -160,8 +160,8 @@ int64_t DecodePng(png_structp png, png_infop info, std::FILE* file, PackedDib& b
     png_read_update_info(png, info);
 
     PngLayout layout;
-    if (!MakeLayout(png, info, fileDepth, colorType, passes, layout)) return kPngDecodeFailed;
-    if (!AllocateBlock(layout, block)) return kPngNoMemory;
+    if (!MakeLayout(png, info, fileDepth, colorType, passes, layout)) return kLoadDecodeFailed;
+    if (!AllocateBlock(layout, block)) return kLoadBmpFailed;
     FillColorTable(png, info, layout, block.Data() + kDibHeaderSize);
     ReadRows(png, layout, block.Bits());
     png_read_end(png, nullptr);
@@ -188,10 +188,10 @@ bool EncodePng(png_structp png, png_infop info, std::FILE* file, const DibHeader
 int64_t ReadPng(const char* path, size_t skip, PackedDib& out) {
     out = PackedDib();
     UniqueFile file = OpenFile(path, "rb");
-    if (!file) return kPngCannotOpen;
-    if (!SeekFromStart(file.get(), skip)) return kPngDecodeFailed;
+    if (!file) return kLoadCannotOpen;
+    if (!SeekFromStart(file.get(), skip)) return kLoadDecodeFailed;
     PngReadStructs structs;
-    if (!structs.Created()) return kPngDecodeFailed;
+    if (!structs.Created()) return kLoadDecodeFailed;
     PackedDib block;
     const int64_t result = DecodePng(structs.png_, structs.info_, file.get(), block);
     if (result >= 0) out = std::move(block);

@@ -5,11 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "image/core/LoadCode.h"
 #include "image/core/PackedDib.h"
-
-constexpr int64_t kPngNoMemory = -1;
-constexpr int64_t kPngCannotOpen = -2;
-constexpr int64_t kPngDecodeFailed = -3;
 
 // Reads the PNG that starts skip bytes into the file: 1, 4 and 8-bit samples
 // keep their depth (2-bit becomes 8), 16-bit samples are cut to 8, colours in

@@ -29,10 +29,6 @@ std::unique_ptr<T[]> TryAllocate(size_t count) {
     return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
 }
 
-bool IsWorkingForm(const PackedDib& dib) {
-    return dib.IsWellFormed() && dib.Header().bitCount == 24;
-}
-
 size_t RowBytes(int width) { return static_cast<size_t>(width) * kBytesPerPixel; }
 
 const uint8_t* StoredRow(const PackedDib& dib, int y) {
@@ -112,7 +108,7 @@ void AveragePixel(const PackedDib& source, const Cover& rows, const Cover& colum
 }
 
 bool SuitsAverage(const PackedDib& source, int newWidth, int newHeight) {
-    return IsWorkingForm(source) && newWidth >= 1 && newHeight >= 1 && newWidth <= source.Header().width &&
+    return source.IsWorkingForm() && newWidth >= 1 && newHeight >= 1 && newWidth <= source.Header().width &&
            newHeight <= source.Header().height;
 }
 
@@ -313,7 +309,7 @@ uint8_t ConvolveLine(const Taps& taps, const uint8_t* line, size_t step) {
 }
 
 bool SuitsCubic(const PackedDib& source, int newWidth, int newHeight) {
-    if (!IsWorkingForm(source)) return false;
+    if (!source.IsWorkingForm()) return false;
     const int width = source.Header().width;
     const int height = source.Header().height;
     return width <= kCubicMaxSide && height <= kCubicMaxSide && newWidth >= width && newHeight >= height;
@@ -364,7 +360,7 @@ bool AverageThenEnlarge(const PackedDib& source, int newWidth, int newHeight, Pa
 }  // namespace
 
 bool Resize(PackedDib& dib, int newWidth, int newHeight, Progress* progress) {
-    if (!IsWorkingForm(dib) || newWidth <= 0 || newHeight <= 0) return false;
+    if (!dib.IsWorkingForm() || newWidth <= 0 || newHeight <= 0) return false;
     const int width = dib.Header().width;
     const int height = dib.Header().height;
     if (width == newWidth && height == newHeight) return true;

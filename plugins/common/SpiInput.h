@@ -28,13 +28,7 @@ public:
     uint32_t Offset() const { return offset_; }
 
 private:
-    struct ViewTraits {
-        using Handle = const void*;
-        static Handle Empty() { return nullptr; }
-        static void Close(Handle view) { UnmapViewOfFile(view); }
-    };
-
-    fw::UniqueHandle<ViewTraits> view_;
+    fw::Owned<LPCVOID, UnmapViewOfFile> view_;
     const uint8_t* data_ = nullptr;
     size_t length_ = 0;
     uint32_t offset_ = 0;

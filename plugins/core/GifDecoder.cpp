@@ -17,6 +17,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/LittleEndian.h"
 #include "image/core/SusieRecords.h"
 #include "plugins/core/PictureBlock.h"
 #include "plugins/core/PictureDecoders.h"
@@ -62,8 +63,6 @@ private:
     size_t length_;
     size_t at_ = 0;
 };
-
-uint16_t Little16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
 
 struct ColorTable {
     const uint8_t* rgb = nullptr;  // null: none
@@ -121,10 +120,10 @@ bool ReadExtension(ByteReader& reader, GifPicture& picture) {
 bool ReadFrame(ByteReader& reader, Frame& frame) {
     const uint8_t* descriptor = reader.Take(kFrameDescriptorSize);
     if (!descriptor) return false;
-    frame.left = Little16(descriptor);
-    frame.top = Little16(descriptor + 2);
-    frame.width = Little16(descriptor + 4);
-    frame.height = Little16(descriptor + 6);
+    frame.left = GetLittle16(descriptor);
+    frame.top = GetLittle16(descriptor + 2);
+    frame.width = GetLittle16(descriptor + 4);
+    frame.height = GetLittle16(descriptor + 6);
     frame.interlaced = descriptor[8] & kInterlaced;
     uint8_t codeSize = 0;
     if (!ReadColorTable(reader, descriptor[8], frame.table) || !reader.Byte(codeSize)) return false;
@@ -137,8 +136,8 @@ bool ReadPicture(ByteReader& reader, GifPicture& picture) {
     const uint8_t* screen = reader.Take(kSignatureSize + kScreenDescriptorSize);
     if (!screen) return false;
     screen += kSignatureSize;
-    picture.width = Little16(screen);
-    picture.height = Little16(screen + 2);
+    picture.width = GetLittle16(screen);
+    picture.height = GetLittle16(screen + 2);
     picture.background = screen[5];
     if (!ReadColorTable(reader, screen[4], picture.global)) return false;
     for (uint8_t introducer = 0; reader.Byte(introducer);) {

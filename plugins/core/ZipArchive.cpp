@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/LittleEndian.h"
+
 namespace {
 
 constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
@@ -32,9 +34,6 @@ constexpr uint64_t kMaxDeflateRatio = 1032;
 constexpr uint64_t kDeflateSlack = 1024;
 // Bytes between two progress reports.
 constexpr uint32_t kChunk = 256 * 1024;
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) { return Get16(p) | static_cast<uint32_t>(Get16(p + 2)) << 16; }
 
 // True when [offset, offset + size) lies inside [0, length).
 bool Fits(size_t offset, size_t size, size_t length) { return offset <= length && size <= length - offset; }
@@ -88,11 +87,11 @@ uint32_t DosTimestamp(uint16_t date, uint16_t time) {
 // writes it: true UTC seconds), when the extra fields hold one.
 bool FindExtendedTimestamp(const uint8_t* extra, size_t length, uint32_t& timestamp) {
     for (size_t at = 0; Fits(at, 4, length);) {
-        const uint16_t tag = Get16(extra + at), size = Get16(extra + at + 2);
+        const uint16_t tag = GetLittle16(extra + at), size = GetLittle16(extra + at + 2);
         at += 4;
         if (!Fits(at, size, length)) return false;
         if (tag == kExtendedTimestampTag && size >= 5 && (extra[at] & kExtendedTimestampHasModification)) {
-            timestamp = ClampToTimestamp(static_cast<int32_t>(Get32(extra + at + 1)));
+            timestamp = ClampToTimestamp(static_cast<int32_t>(GetLittle32(extra + at + 1)));
             return true;
         }
         at += size;
@@ -175,7 +174,7 @@ bool FindEndRecord(const uint8_t* data, size_t length, size_t& end) {
     const size_t last = length - kEndRecordSize;
     const size_t lowest = last > kMaxCommentLength ? last - kMaxCommentLength : 0;
     for (size_t at = last + 1; at-- > lowest;) {
-        if (Get32(data + at) == kEndRecordSignature && at + kEndRecordSize + Get16(data + at + 20) == length) {
+        if (GetLittle32(data + at) == kEndRecordSignature && at + kEndRecordSize + GetLittle16(data + at + 20) == length) {
             end = at;
             return true;
         }
@@ -187,7 +186,7 @@ bool FindEndRecord(const uint8_t* data, size_t length, size_t& end) {
 
 bool IsZip(const uint8_t* head, size_t length) {
     if (length < 4) return false;
-    const uint32_t signature = Get32(head);
+    const uint32_t signature = GetLittle32(head);
     return signature == kLocalHeaderSignature || signature == kEndRecordSignature;
 }
 
@@ -200,11 +199,11 @@ int ZipArchive::Open(const uint8_t* data, size_t length) {
     size_t end = 0;
     if (!FindEndRecord(data, length, end)) return kSpiBrokenData;
     const uint8_t* record = data + end;
-    const uint16_t disk = Get16(record + 4), directoryDisk = Get16(record + 6);
-    const uint16_t entriesHere = Get16(record + 8), entries = Get16(record + 10);
-    const uint32_t directorySize = Get32(record + 12), directoryOffset = Get32(record + 16);
+    const uint16_t disk = GetLittle16(record + 4), directoryDisk = GetLittle16(record + 6);
+    const uint16_t entriesHere = GetLittle16(record + 8), entries = GetLittle16(record + 10);
+    const uint32_t directorySize = GetLittle32(record + 12), directoryOffset = GetLittle32(record + 16);
     const bool zip64Locator =
-        end >= kZip64LocatorSize && Get32(data + end - kZip64LocatorSize) == kZip64LocatorSignature;
+        end >= kZip64LocatorSize && GetLittle32(data + end - kZip64LocatorSize) == kZip64LocatorSignature;
     if (zip64Locator && (entries == kZip64Marker16 || directorySize == kZip64Marker32 ||
                          directoryOffset == kZip64Marker32))
         return kSpiUnknownFormat;
@@ -229,9 +228,9 @@ int ZipArchive::ReadMembers(size_t at, size_t directoryEnd, uint32_t count, size
     for (uint32_t i = 0; i < count; ++i) {
         if (!Fits(at, kDirectoryEntrySize, directoryEnd)) return kSpiBrokenData;
         const uint8_t* entry = data_ + at;
-        if (Get32(entry) != kDirectoryEntrySignature) return kSpiBrokenData;
-        const size_t nameLength = Get16(entry + 28), extraLength = Get16(entry + 30);
-        const size_t commentLength = Get16(entry + 32);
+        if (GetLittle32(entry) != kDirectoryEntrySignature) return kSpiBrokenData;
+        const size_t nameLength = GetLittle16(entry + 28), extraLength = GetLittle16(entry + 30);
+        const size_t commentLength = GetLittle16(entry + 32);
         const size_t variable = nameLength + extraLength + commentLength;
         if (!Fits(at + kDirectoryEntrySize, variable, directoryEnd)) return kSpiBrokenData;
         const uint8_t* name = entry + kDirectoryEntrySize;
@@ -239,17 +238,17 @@ int ZipArchive::ReadMembers(size_t at, size_t directoryEnd, uint32_t count, size
 
         Member member{};
         if (!SetPathAndName(name, nameLength, member.info)) continue;
-        member.flags = Get16(entry + 8);
-        member.method = Get16(entry + 10);
+        member.flags = GetLittle16(entry + 8);
+        member.method = GetLittle16(entry + 10);
         SetMethodText(member.method, member.info.method);
         if (!FindExtendedTimestamp(name + nameLength, extraLength, member.info.timestamp))
-            member.info.timestamp = DosTimestamp(Get16(entry + 14), Get16(entry + 12));
-        member.info.crc = Get32(entry + 16);
-        member.info.compressedSize = Get32(entry + 20);
-        member.info.fileSize = Get32(entry + 24);
-        const uint32_t localOffset = Get32(entry + 42);
+            member.info.timestamp = DosTimestamp(GetLittle16(entry + 14), GetLittle16(entry + 12));
+        member.info.crc = GetLittle32(entry + 16);
+        member.info.compressedSize = GetLittle32(entry + 20);
+        member.info.fileSize = GetLittle32(entry + 24);
+        const uint32_t localOffset = GetLittle32(entry + 42);
         member.zip64 = member.info.compressedSize == kZip64Marker32 || member.info.fileSize == kZip64Marker32 ||
-                       localOffset == kZip64Marker32 || Get16(entry + 34) == kZip64Marker16;
+                       localOffset == kZip64Marker32 || GetLittle16(entry + 34) == kZip64Marker16;
         if (localOffset == kZip64Marker32) {
             member.info.position = localOffset;
         } else {
@@ -273,8 +272,8 @@ int ZipArchive::FindData(const Member& member, size_t& dataStart) const {
     const size_t at = member.info.position;
     if (!Fits(at, kLocalHeaderSize, length_)) return kSpiBrokenData;
     const uint8_t* header = data_ + at;
-    if (Get32(header) != kLocalHeaderSignature || Get16(header + 8) != member.method) return kSpiBrokenData;
-    const size_t variable = static_cast<size_t>(Get16(header + 26)) + Get16(header + 28);
+    if (GetLittle32(header) != kLocalHeaderSignature || GetLittle16(header + 8) != member.method) return kSpiBrokenData;
+    const size_t variable = static_cast<size_t>(GetLittle16(header + 26)) + GetLittle16(header + 28);
     if (!Fits(at + kLocalHeaderSize, variable, length_)) return kSpiBrokenData;
     dataStart = at + kLocalHeaderSize + variable;
     return Fits(dataStart, member.info.compressedSize, length_) ? kSpiSuccess : kSpiBrokenData;

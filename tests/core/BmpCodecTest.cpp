@@ -149,7 +149,7 @@ TEST_F(BmpFiles, RefusesSizesThatDisagreeWithTheData) {
         if (c.totalSize >= 0) PutLittle32(file, 2, static_cast<uint32_t>(c.totalSize));
         Store(file);
         PackedDib block;
-        EXPECT_EQ(ReadBoth(file, c.skip, block, kPath), kBmpReadFailed) << c.what;
+        EXPECT_EQ(ReadBoth(file, c.skip, block, kPath), kLoadBmpFailed) << c.what;
         EXPECT_FALSE(block) << c.what;
     }
 }
@@ -158,8 +158,8 @@ TEST_F(BmpFiles, RefusesFilesShorterThanAFileHeader) {
     const std::vector<uint8_t> file = {'B', 'M', 60, 0, 0, 0, 0, 0, 0, 0};
     Store(file);
     PackedDib block;
-    EXPECT_EQ(ReadBoth(file, 0, block, kPath), kBmpReadFailed);
-    EXPECT_EQ(ReadBmp("no-such-picture.bmp", 0, nullptr, 0, block), kBmpReadFailed);
+    EXPECT_EQ(ReadBoth(file, 0, block, kPath), kLoadBmpFailed);
+    EXPECT_EQ(ReadBmp("no-such-picture.bmp", 0, nullptr, 0, block), kLoadBmpFailed);
     EXPECT_FALSE(block);
 }
 

@@ -31,7 +31,7 @@ TEST(ImageKind, TellsKindsByTheirFirstBytes) {
         {"\x89PNG\r\n\x1a\n"s, ImageKind::Png},
         {"\x89PNG"s, ImageKind::Png},
         {"\x89PNx"s, ImageKind::Unknown},
-        {"\xFF\xD8\xFF\xE0\0\x10JFIF\0"s, ImageKind::Jfif},
+        {"\xFF\xD8\xFF\xE0\0\x10JFIF\0"s, ImageKind::Jpeg},
         {"\xFF\xD8\xFF\xE1\0\x10""Exif\0"s, ImageKind::Unknown},
         {"JFIF"s, ImageKind::Unknown},
         {""s, ImageKind::Unknown},

@@ -267,11 +267,11 @@ TEST_F(JpegFiles, DamagedFilesFailAndLeaveNoBlock) {
         std::string path;
         int64_t code;
     } cases[] = {
-        {headerOnly, kJpegDecodeFailed},
-        {garbage, kJpegDecodeFailed},
-        {empty, kJpegDecodeFailed},
-        {kPictures + "testorig12.jpg", kJpegDecodeFailed},  // 12 bits per sample
-        {"jpeg-test-missing.jpg", kJpegCannotOpen},
+        {headerOnly, kLoadDecodeFailed},
+        {garbage, kLoadDecodeFailed},
+        {empty, kLoadDecodeFailed},
+        {kPictures + "testorig12.jpg", kLoadDecodeFailed},  // 12 bits per sample
+        {"jpeg-test-missing.jpg", kLoadCannotOpen},
     };
     for (const auto& c : cases) {
         PackedDib block = PackedDib::Make24(2, 2);  // a block held before is let go
@@ -308,7 +308,7 @@ TEST_F(JpegFiles, PictureTooLargeToHoldFails) {
     const std::string huge = Name("huge.jpg");
     WriteBytes(huge, bytes);
     PackedDib block;
-    EXPECT_EQ(ReadJpeg(block, huge.c_str(), 0), kJpegDecodeFailed);
+    EXPECT_EQ(ReadJpeg(block, huge.c_str(), 0), kLoadDecodeFailed);
     EXPECT_FALSE(block);
 }
 

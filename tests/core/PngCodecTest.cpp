@@ -273,7 +273,7 @@ TEST_F(PngFiles, DamagedPicturesFailCleanly) {
         ASSERT_FALSE(png.empty()) << c.source;
         c.damage(png);
         PackedDib block;
-        EXPECT_EQ(ReadPng(Write("damaged.png", png).c_str(), 0, block), kPngDecodeFailed) << c.what;
+        EXPECT_EQ(ReadPng(Write("damaged.png", png).c_str(), 0, block), kLoadDecodeFailed) << c.what;
         EXPECT_FALSE(block) << c.what;
     }
 }
@@ -288,7 +288,7 @@ TEST(PngCodec, CrashersLoadOrFailWithoutHarm) {
         PackedDib block;
         const int64_t result = ReadPng((kCrashers + name + ".png").c_str(), 0, block);
         if (result < 0) {
-            EXPECT_TRUE(result == kPngDecodeFailed || result == kPngNoMemory) << name << " " << result;
+            EXPECT_TRUE(result == kLoadDecodeFailed || result == kLoadBmpFailed) << name << " " << result;
             EXPECT_FALSE(block) << name;
         } else {
             EXPECT_TRUE(block.IsWellFormed()) << name;
@@ -304,13 +304,13 @@ TEST_F(PngFiles, AHeaderTooLargeToHoldFailsBeforeReadingRows) {
     FixCrc(png, kIhdrAt);
     PackedDib block;
     const int64_t result = ReadPng(Write("huge.png", png).c_str(), 0, block);
-    EXPECT_TRUE(result == kPngNoMemory || result == kPngDecodeFailed) << result;
+    EXPECT_TRUE(result == kLoadBmpFailed || result == kLoadDecodeFailed) << result;
     EXPECT_FALSE(block);
 }
 
 TEST(PngCodec, MissingFileCannotBeOpened) {
     PackedDib block;
-    EXPECT_EQ(ReadPng("no-such-picture.png", 0, block), kPngCannotOpen);
+    EXPECT_EQ(ReadPng("no-such-picture.png", 0, block), kLoadCannotOpen);
     EXPECT_FALSE(block);
 }
 
@@ -368,7 +368,7 @@ TEST_F(PngFiles, WritesIntoAnOpenFileAfterAPrefixAndReadsBackWithSkip) {
     PackedDib back;
     ASSERT_GT(ReadPng(path.c_str(), 140, back), 0);
     ExpectSamePixels(block, back);
-    EXPECT_EQ(ReadPng(path.c_str(), 0, back), kPngDecodeFailed);  // the prefix is no signature
+    EXPECT_EQ(ReadPng(path.c_str(), 0, back), kLoadDecodeFailed);  // the prefix is no signature
 }
 
 TEST_F(PngFiles, WidePicturesRoundTrip) {

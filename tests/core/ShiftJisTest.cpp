@@ -1,4 +1,4 @@
-#include "app/core/ShiftJis.h"
+#include "base/ShiftJis.h"
 
 #include <gtest/gtest.h>
 

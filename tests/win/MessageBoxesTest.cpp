@@ -18,7 +18,6 @@ TEST(MessageBoxes, EachKindHasItsCaptionButtonsAndModality) {
         {MessageKind::Information, "Pinboard Wall", IDOK, false, true},
         {MessageKind::Question, "Pinboard Wall", IDYES, true, true},
         {MessageKind::ListQuestion, "Pinboard Wall", IDNO, true, false},
-        {MessageKind::LoadError, "画像展開エラー", IDOK, false, true},
     };
     for (const auto& k : kinds) {
         DialogDriver driver;

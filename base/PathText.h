@@ -1,5 +1,5 @@
-// Path and number texts shared by the desktop tools: name, folder and extension
-// of a path, extension tests and digit grouping. Paths are code page 932 bytes.
+// Path texts: name, folder and extension of a path, extension tests and
+// joining. Paths are code page 932 bytes.
 #pragma once
 
 #include <cstddef>
@@ -18,10 +18,6 @@ void PathPart(PathPartKind kind, const char* path, char* out, std::size_t outSiz
 
 // True when the path's extension equals ext (no dot) without regard to case.
 bool HasExtension(const char* path, const char* ext);
-
-// The decimal digits with a comma before every group of three counted from the
-// right ("1,234,567"). Needs at most 27 bytes; a smaller buffer gets the cut text.
-void FormatThousands(unsigned long long value, char* out, std::size_t outSize);
 
 // Joins folder, a '\' when the folder does not already end in '\' or '/', and
 // name into out. False (out empty) when the result does not fit.

@@ -1,4 +1,4 @@
-#include "app/Win32FolderSearch.h"
+#include "framework/Win32FolderSearch.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
-#include "app/core/PathText.h"
+#include "base/PathText.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/ShiftJis.h"
+#include "base/ShiftJis.h"
 
 namespace {
 
@@ -35,18 +35,6 @@ bool HasExtension(const char* path, const char* ext) {
     char found[kPathBytes];
     PathPart(PathPartKind::Extension, path, found, sizeof found);
     return sjis::EqualNoCase(found, ext);
-}
-
-void FormatThousands(unsigned long long value, char* out, std::size_t outSize) {
-    char digits[32];
-    const int count = std::snprintf(digits, sizeof digits, "%llu", value);
-    char grouped[48];
-    std::size_t n = 0;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && (count - i) % 3 == 0) grouped[n++] = ',';
-        grouped[n++] = digits[i];
-    }
-    sjis::CopyText(out, outSize, grouped, n);
 }
 
 bool JoinPath(const char* folder, const char* name, char* out, std::size_t outSize) {

@@ -1,7 +1,7 @@
 // The Windows file search behind the folder listings.
 #pragma once
 
-#include "app/core/FolderListing.h"
+#include "base/FolderSearch.h"
 
 class Win32FolderSearch : public FolderSearch {
 public:
