@@ -34,7 +34,7 @@ file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.c
 add_executable(win_tests ${WIN_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/tests/win/WinTests.rc)
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(win_tests PRIVATE pinwall_windows GTest::gtest)
-target_compile_definitions(win_tests PRIVATE PINWALL_TEST_PICTURES="${PINWALL_TEST_PICTURES}")
+target_compile_definitions(win_tests PRIVATE PINWALL_TEST_PICTURES="${PINWALL_TEST_PICTURES}" PINWALL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
 set_target_properties(win_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
 add_test(NAME win_tests COMMAND win_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
 set_target_properties(core_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/core_tests)
