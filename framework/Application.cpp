@@ -12,14 +12,15 @@ CWinApp* g_app = nullptr;
 
 }  // namespace
 
-CWinApp::CWinApp(const char* appName) : m_hInstance(GetModuleHandleA(nullptr)), m_pszAppName(appName) {
+// Modal dialogs and menus run their own loops; the filter hook lets the pre-filter see them too.
+CWinApp::CWinApp(const char* appName)
+    : m_hInstance(GetModuleHandleA(nullptr)),
+      m_pszAppName(appName),
+      filterHook_(SetWindowsHookExA(WH_MSGFILTER, MessageFilterHook, nullptr, GetCurrentThreadId())) {
     g_app = this;
-    // Modal dialogs and menus run their own loops; this hook lets the pre-filter see them too.
-    filterHook_ = SetWindowsHookExA(WH_MSGFILTER, MessageFilterHook, nullptr, GetCurrentThreadId());
 }
 
 CWinApp::~CWinApp() {
-    if (filterHook_) UnhookWindowsHookEx(filterHook_);
     if (g_app == this) g_app = nullptr;
 }
 
@@ -48,20 +49,30 @@ void CWinApp::Process(MSG& msg) {
 }
 
 int CWinApp::Run() {
-    MSG msg;
+    MSG msg{};
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) Process(msg);
     exitCode_ = static_cast<int>(msg.wParam);
     return ExitInstance();
 }
 
 LRESULT CALLBACK CWinApp::MessageFilterHook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code >= 0 && g_app && g_app->PreTranslateMessage(reinterpret_cast<MSG*>(lParam))) return TRUE;
+    if (code >= 0 && g_app) {
+        auto* msg = reinterpret_cast<MSG*>(lParam);
+        const auto filter = [msg] { return g_app->PreTranslateMessage(msg); };
+        if (fw::CallGuarded("message filter hook", msg->message, FALSE, filter)) return TRUE;
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 CWinApp* AfxGetApp() { return g_app; }
 
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+void AfxQuitIfMainWindow(const CWnd* window) {
+    if (!g_app || !window || g_app->m_pMainWnd != window) return;
+    g_app->m_pMainWnd = nullptr;
+    PostQuitMessage(0);
+}
 
 HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : GetModuleHandleA(nullptr); }
 

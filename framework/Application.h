@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "framework/Handles.h"
+
 class CWnd;
 
 class CWinApp {
@@ -41,12 +43,16 @@ private:
     static LRESULT CALLBACK MessageFilterHook(int code, WPARAM wParam, LPARAM lParam);
 
     std::vector<HWND> modeless_;
-    HHOOK filterHook_ = nullptr;
+    fw::Owned<HHOOK, UnhookWindowsHookEx> filterHook_;
     int exitCode_ = 0;
 };
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+// The one quit rule: when window holds the main-window role, the role is
+// cleared and the message loop is told to end. Called as a window object
+// loses its window for good, and as the object itself goes.
+void AfxQuitIfMainWindow(const CWnd* window);
 HINSTANCE AfxGetInstanceHandle();
 
 // Takes and dispatches every waiting message, so that windows repaint and

@@ -99,13 +99,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         auto* self = reinterpret_cast<CDialog*>(lParam);
         SetWindowLongPtrA(window, DWLP_USER, lParam);
         self->Attach(window, Route::Dialog);
-        BOOL focus = TRUE;
-        try {
-            focus = self->OnInitDialog();
-        } catch (...) {
-            focus = TRUE;
-        }
-        return focus;
+        return fw::CallGuarded(self->ProcedureName(), message, TRUE, [self] { return self->OnInitDialog(); });
     }
     auto* self = reinterpret_cast<CDialog*>(GetWindowLongPtrA(window, DWLP_USER));
     if (!self || self->m_hWnd != window) return FALSE;

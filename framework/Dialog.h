@@ -64,6 +64,7 @@ protected:
     HWND OwnerHandle() const { return parent_ ? parent_->m_hWnd : owner_; }
 
 private:
+    const char* ProcedureName() const override { return "dialog procedure"; }
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Messages whose result is the dialog procedure's own return value.
     static bool ReturnsDirectly(UINT message);

@@ -4,13 +4,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "framework/Handles.h"
+
 class CImageList {
 public:
-    CImageList() = default;
-    ~CImageList();
-    CImageList(const CImageList&) = delete;
-    CImageList& operator=(const CImageList&) = delete;
-
     // A new list of cx x cy images (ILC_ flags: colour depth, ILC_MASK), room
     // for initial images, growing by grow; any list held before is destroyed.
     bool Create(int cx, int cy, UINT flags, int initial, int grow);
@@ -22,10 +19,10 @@ public:
     int Add(HBITMAP bitmap, HBITMAP mask);
     int GetImageCount() const;
 
-    HIMAGELIST GetSafeHandle() const { return list_; }
+    HIMAGELIST GetSafeHandle() const { return list_.Get(); }
     // Gives the list up, to a control that destroys it with itself.
-    HIMAGELIST Detach();
+    HIMAGELIST Detach() { return list_.Release(); }
 
 private:
-    HIMAGELIST list_ = nullptr;
+    fw::ImageListHandle list_;
 };

@@ -39,8 +39,9 @@ public:
     bool EnsureVisible(int item, bool partialOk = false) const;
 
     // kind: LVSIL_SMALL or LVSIL_NORMAL; the list held before. Unless the
-    // control has LVS_SHAREIMAGELISTS it destroys its lists with itself, so
-    // give it a CImageList's Detach().
+    // control has LVS_SHAREIMAGELISTS it destroys the lists it holds with
+    // itself, so give it a CImageList's Detach(); a list it gives back is no
+    // longer held and is the caller's to destroy (wrap it in fw::ImageListHandle).
     HIMAGELIST SetImageList(HIMAGELIST list, int kind) const;
 
 private:

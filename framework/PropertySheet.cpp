@@ -65,11 +65,7 @@ INT_PTR CALLBACK CPropertyPage::PageProc(HWND window, UINT message, WPARAM, LPAR
     if (message != WM_INITDIALOG) return FALSE;
     auto* page = reinterpret_cast<CPropertyPage*>(reinterpret_cast<PROPSHEETPAGEA*>(lParam)->lParam);
     if (!page->SubclassWindow(window)) return TRUE;
-    try {
-        return page->OnInitDialog();
-    } catch (...) {
-        return TRUE;
-    }
+    return fw::CallGuarded(page->ProcedureName(), message, TRUE, [page] { return page->OnInitDialog(); });
 }
 
 CPropertySheet::CPropertySheet(std::string caption, HWND owner, UINT startPage)
@@ -101,9 +97,8 @@ int CALLBACK CPropertySheet::SheetCallback(HWND window, UINT message, LPARAM) {
     if (message != PSCB_INITIALIZED || !g_openingSheet) return 0;
     CPropertySheet* sheet = std::exchange(g_openingSheet, nullptr);
     if (!sheet->SubclassWindow(window)) return 0;
-    try {
+    return fw::CallGuarded("sheet callback", message, 0, [sheet] {
         sheet->OnInitDialog();
-    } catch (...) {
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -40,6 +40,7 @@ protected:
 private:
     friend class CPropertySheet;
 
+    const char* ProcedureName() const override { return "page procedure"; }
     PROPSHEETPAGEA Describe();
     static INT_PTR CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // UpdateData(true) and OnOK; false when a field fails.
@@ -68,6 +69,7 @@ protected:
     virtual void OnInitDialog() {}
 
 private:
+    const char* ProcedureName() const override { return "sheet procedure"; }
     static int CALLBACK SheetCallback(HWND window, UINT message, LPARAM lParam);
 
     std::string caption_;

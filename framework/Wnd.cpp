@@ -2,9 +2,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <exception>
+#include <utility>
 #include <vector>
 
+#include "base/ShiftJis.h"
 #include "framework/Application.h"
 
 namespace {
@@ -12,22 +17,56 @@ namespace {
 // The window property that ties a window to its object.
 constexpr char kObjectProperty[] = "PinboardWall.Object";
 
+fw::ExceptionReporter g_exceptionReporter;
+
+// What the exception being handled says.
+const char* CaughtWhat() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 }  // namespace
+
+namespace fw {
+
+ExceptionReporter SetExceptionReporter(ExceptionReporter reporter) {
+    return std::exchange(g_exceptionReporter, std::move(reporter));
+}
+
+void ReportCaughtException(const char* where, UINT message) noexcept {
+    char report[512];
+    const int prefix = std::snprintf(report, sizeof report, "Pinboard Wall: exception in the %s, message 0x%04X: ",
+                                     where, message);
+    if (prefix < 0) return;
+    const size_t used = std::min(static_cast<size_t>(prefix), sizeof report - 1);
+    const char* what = CaughtWhat();
+    sjis::CopyText(report + used, sizeof report - used, what, std::strlen(what));
+    OutputDebugStringA(report);
+    OutputDebugStringA("\n");
+    if (!g_exceptionReporter) return;
+    try {
+        g_exceptionReporter(report);
+    } catch (...) {
+        OutputDebugStringA("Pinboard Wall: the exception reporter failed\n");
+    }
+}
+
+}  // namespace fw
 
 CWnd::~CWnd() {
     // Detach first so that no message of the destruction reaches a half-destroyed object.
-    CWinApp* app = AfxGetApp();
-    const bool wasMain = app && app->m_pMainWnd == this;
     if (m_hWnd) {
         HWND window = m_hWnd;
-        const bool owned = route_ == Route::OwnClass || route_ == Route::Dialog;
+        const bool owned = ownsWindow_;
         Detach();
         if (owned) ::DestroyWindow(window);
     }
-    if (wasMain) {
-        app->m_pMainWnd = nullptr;
-        PostQuitMessage(0);
-    }
+    AfxQuitIfMainWindow(this);
 }
 
 const char* CWnd::OwnClassName() {
@@ -52,7 +91,12 @@ bool CWnd::CreateEx(DWORD exStyle, const char* className, const char* title, DWO
                                   rect.right - rect.left, rect.bottom - rect.top, parent, menuOrId,
                                   AfxGetInstanceHandle(), own ? this : nullptr);
     if (!window) return false;
-    if (!own) return SubclassWindow(window);
+    if (own) return true;
+    if (!SubclassWindow(window)) {
+        ::DestroyWindow(window);
+        return false;
+    }
+    ownsWindow_ = true;
     return true;
 }
 
@@ -81,6 +125,7 @@ CWnd* CWnd::FromHandlePermanent(HWND window) {
 void CWnd::Attach(HWND window, Route route) {
     m_hWnd = window;
     route_ = route;
+    ownsWindow_ = route != Route::Subclass;
     SetPropA(window, kObjectProperty, this);
 }
 
@@ -91,6 +136,7 @@ void CWnd::Detach() {
     if (route_ == Route::Dialog) SetWindowLongPtrA(m_hWnd, DWLP_USER, 0);
     m_hWnd = nullptr;
     route_ = Route::None;
+    ownsWindow_ = false;
 }
 
 LRESULT CALLBACK CWnd::OwnClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -114,26 +160,18 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool* default
     Message* outer = current_;
     current_ = &current;
     HWND window = m_hWnd;
-    LRESULT result = 0;
-    try {
-        result = WindowProc(message, wParam, lParam);
-    } catch (const std::exception&) {
-        result = 0;
-    } catch (...) {
-        result = 0;
-    }
+    const LRESULT result =
+        fw::CallGuarded(ProcedureName(), message, LRESULT{0}, [&] { return WindowProc(message, wParam, lParam); });
     current_ = outer;
     if (defaulted) *defaulted = current.defaulted;
 
     if (message == WM_NCDESTROY && m_hWnd == window) {
-        CWinApp* app = AfxGetApp();
-        const bool wasMain = app && app->m_pMainWnd == this;
         Detach();
-        if (wasMain) {
-            app->m_pMainWnd = nullptr;
-            PostQuitMessage(0);
-        }
-        PostNcDestroy();
+        AfxQuitIfMainWindow(this);
+        fw::CallGuarded(ProcedureName(), message, 0, [this] {
+            PostNcDestroy();
+            return 0;
+        });
     }
     return result;
 }

@@ -4,7 +4,33 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+
+namespace fw {
+
+// Receives one line for each exception that a handler let escape to a boundary
+// with system code: where it stopped, the message, and what it said.
+using ExceptionReporter = std::function<void(const char* report)>;
+// Installs the reporter (an empty one: none) and gives back the one before.
+ExceptionReporter SetExceptionReporter(ExceptionReporter reporter);
+// For a catch block at such a boundary: writes the exception being handled to
+// the debugger output and gives it to the reporter.
+void ReportCaughtException(const char* where, UINT message) noexcept;
+
+// Runs body and gives its result; an exception it throws stops here, is
+// reported, and the result is fallback. Nothing may unwind through system frames.
+template <typename Result, typename Body>
+Result CallGuarded(const char* where, UINT message, Result fallback, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        ReportCaughtException(where, message);
+        return fallback;
+    }
+}
+
+}  // namespace fw
 
 class CWnd {
 public:
@@ -16,10 +42,12 @@ public:
     HWND m_hWnd = nullptr;
 
     // Creates a window of the framework's own class (className null) or of a
-    // registered class, attached to this object from its first message.
+    // registered class, attached to this object (from its first message for the
+    // own class, from its creation for others) and destroyed with it.
     bool CreateEx(DWORD exStyle, const char* className, const char* title, DWORD style, const RECT& rect,
                   HWND parent, HMENU menuOrId = nullptr);
-    // Attaches an existing window (a dialog control, say) to this object.
+    // Attaches an existing window (a dialog control, say) to this object; it
+    // stays when the object goes.
     bool SubclassWindow(HWND window);
     bool SubclassDlgItem(int id, const CWnd& parent);
     HWND UnsubclassWindow();
@@ -87,8 +115,12 @@ private:
     void Detach();
     // Runs WindowProc for one message; nothing may unwind through system frames.
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool* defaulted = nullptr);
+    // Names the procedure that caught an exception, in its report.
+    virtual const char* ProcedureName() const { return "window procedure"; }
 
     Route route_ = Route::None;
+    // The window is destroyed with the object (made by it, not merely attached).
+    bool ownsWindow_ = false;
     Message* current_ = nullptr;
 };
 

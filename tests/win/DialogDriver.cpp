@@ -22,10 +22,32 @@ bool IsStatic(HWND window) {
 
 bool IsIcon(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & SS_TYPEMASK) == SS_ICON; }
 
-bool HasIconStatic(HWND dialog) {
+HWND IconStatic(HWND dialog) {
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (IsStatic(child) && IsIcon(child)) return true;
-    return false;
+        if (IsStatic(child) && IsIcon(child)) return child;
+    return nullptr;
+}
+
+// Which standard icon the box's icon control shows. The system loads them
+// shared, so the icon handle is the one LoadIcon gives for the same name.
+DialogDriver::Icon ShownIcon(HWND dialog) {
+    using Icon = DialogDriver::Icon;
+    HWND control = IconStatic(dialog);
+    if (!control || !IsWindowVisible(control)) return Icon::None;
+    const auto shown = reinterpret_cast<HICON>(SendMessageA(control, STM_GETICON, 0, 0));
+    if (!shown) return Icon::None;
+    const struct {
+        LPCSTR name;
+        Icon icon;
+    } standard[] = {
+        {IDI_WARNING, Icon::Warning},
+        {IDI_INFORMATION, Icon::Information},
+        {IDI_QUESTION, Icon::Question},
+        {IDI_ERROR, Icon::Error},
+    };
+    for (const auto& s : standard)
+        if (LoadIconA(nullptr, s.name) == shown) return s.icon;
+    return Icon::Other;
 }
 
 // The text of a message box: its longest static text (the text control's
@@ -41,6 +63,19 @@ std::string MessageText(HWND dialog) {
 }
 
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, DialogDriver::Icon icon) {
+    using Icon = DialogDriver::Icon;
+    switch (icon) {
+    case Icon::None: return out << "no icon";
+    case Icon::Warning: return out << "warning";
+    case Icon::Information: return out << "information";
+    case Icon::Question: return out << "question";
+    case Icon::Error: return out << "error";
+    case Icon::Other: return out << "another icon";
+    }
+    return out << "icon " << static_cast<int>(icon);
+}
 
 std::string WindowText(HWND window) {
     std::vector<char> text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
@@ -75,8 +110,8 @@ void DialogDriver::ThenClick(int id) {
 
 void DialogDriver::Record(HWND dialog) {
     const DWORD exStyle = GetWindowLongA(dialog, GWL_EXSTYLE);
-    seen_.push_back({WindowText(dialog), MessageText(dialog),
-                     (exStyle & WS_EX_TOPMOST) != 0, GetDlgItem(dialog, IDYES) != nullptr, HasIconStatic(dialog)});
+    seen_.push_back({WindowText(dialog), MessageText(dialog), (exStyle & WS_EX_TOPMOST) != 0,
+                     GetDlgItem(dialog, IDYES) != nullptr, IconStatic(dialog) != nullptr, ShownIcon(dialog)});
 }
 
 LRESULT CALLBACK DialogDriver::CbtHook(int code, WPARAM wParam, LPARAM lParam) {

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,12 +16,16 @@ class DialogDriver {
 public:
     using Script = std::function<void(HWND dialog)>;
 
+    // The icon a message box shows: one of the system's standard icons.
+    enum class Icon { None, Warning, Information, Question, Error, Other };
+
     struct Seen {
         std::string caption;
         std::string text;     // a message box's text
         bool topMost;         // system-modal boxes are top-most
         bool hasYesNo;
-        bool hasIcon;
+        bool hasIcon;         // an icon control exists (hidden when the box has no icon)
+        Icon icon;            // the icon shown, None when hidden or empty
     };
 
     DialogDriver();
@@ -47,6 +52,9 @@ private:
     std::set<HWND> known_;
     std::vector<Seen> seen_;
 };
+
+// The icon's name, for test messages.
+std::ostream& operator<<(std::ostream& out, DialogDriver::Icon icon);
 
 // A click on a dialog's button as the user makes it.
 void ClickButton(HWND dialog, int id);

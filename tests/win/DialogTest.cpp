@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "framework/Application.h"
 #include "tests/win/DialogDriver.h"
+#include "tests/win/RecordedExceptions.h"
 #include "tests/win/TestDialogs.h"
 
 namespace {
@@ -117,6 +122,50 @@ TEST(Dialog, DestroyingAnObjectDestroysItsModelessWindow) {
         window = dialog.m_hWnd;
     }
     EXPECT_FALSE(IsWindow(window));
+}
+
+// A dialog whose handlers throw: at initialisation (when asked) and for the
+// "other" button.
+class FailingDialog : public FieldsDialog {
+public:
+    explicit FailingDialog(bool failInit) : failInit_(failInit) {}
+
+protected:
+    BOOL OnInitDialog() override {
+        FieldsDialog::OnInitDialog();
+        if (failInit_) throw std::runtime_error("init failed");
+        return TRUE;
+    }
+    bool OnCommand(UINT id, UINT code, HWND control) override {
+        if (id == IDC_TEST_OTHER) throw std::logic_error("button failed");
+        return FieldsDialog::OnCommand(id, code, control);
+    }
+
+private:
+    bool failInit_;
+};
+
+TEST(Dialog, AnExceptionInAHandlerIsReportedAndTheDialogGoesOn) {
+    const std::string init = "Pinboard Wall: exception in the dialog procedure, message 0x0110: init failed";
+    const std::string button = "Pinboard Wall: exception in the dialog procedure, message 0x0111: button failed";
+    for (bool failInit : {false, true}) {
+        RecordedExceptions caught;
+        DialogDriver driver;
+        FailingDialog dialog(failInit);
+        std::string shownNumber;
+        driver.Then([&](HWND window) {
+            shownNumber = WindowText(GetDlgItem(window, IDC_TEST_NUMBER));
+            ClickButton(window, IDC_TEST_OTHER);
+            SetDlgItemTextA(window, IDC_TEST_NUMBER, "12");
+            ClickButton(window, IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK) << failInit;
+        EXPECT_EQ(shownNumber, "7") << failInit;
+        EXPECT_EQ(dialog.number, 12) << failInit;
+        const std::vector<std::string> expected =
+            failInit ? std::vector<std::string>{init, button} : std::vector<std::string>{button};
+        EXPECT_EQ(caught.reports, expected) << failInit;
+    }
 }
 
 TEST(Dialog, AMissingTemplateFailsTheModalRun) {

@@ -150,6 +150,13 @@ TEST_F(ListViewTest, ShowsImagesFromItsImageList) {
     item.iItem = 0;
     ASSERT_TRUE(ListView_GetItem(list.m_hWnd, &item));
     EXPECT_EQ(item.iImage, 0);
+
+    // A replaced list comes back whole, for the caller to destroy.
+    CImageList larger;
+    ASSERT_TRUE(larger.Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1));
+    fw::ImageListHandle replaced(list.SetImageList(larger.Detach(), LVSIL_SMALL));
+    EXPECT_EQ(replaced.Get(), handle);
+    EXPECT_EQ(ImageList_GetImageCount(replaced.Get()), 1);
 }
 
 TEST(ImageList, HoldsTheImagesAddedToIt) {

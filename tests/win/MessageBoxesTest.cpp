@@ -6,20 +6,23 @@
 
 namespace {
 
-TEST(MessageBoxes, EachKindHasItsCaptionButtonsAndModality) {
+TEST(MessageBoxes, EachKindHasItsCaptionIconButtonsAndModality) {
+    using Icon = DialogDriver::Icon;
     const struct {
         MessageKind kind;
         const char* caption;
         int answer;
         bool yesNo;
         bool systemModal;
+        Icon icon;
     } kinds[] = {
-        {MessageKind::Warning, "Pinboard Wall", IDOK, false, true},
-        {MessageKind::Information, "Pinboard Wall", IDOK, false, true},
-        {MessageKind::Question, "Pinboard Wall", IDYES, true, true},
-        {MessageKind::ListQuestion, "Pinboard Wall", IDNO, true, false},
+        {MessageKind::Warning, "Pinboard Wall", IDOK, false, true, Icon::Warning},
+        {MessageKind::Information, "Pinboard Wall", IDOK, false, true, Icon::Information},
+        {MessageKind::Question, "Pinboard Wall", IDYES, true, true, Icon::Question},
+        {MessageKind::ListQuestion, "Pinboard Wall", IDNO, true, false, Icon::Question},
     };
     for (const auto& k : kinds) {
+        SCOPED_TRACE(static_cast<int>(k.kind));
         DialogDriver driver;
         driver.ThenClick(k.answer);
         EXPECT_EQ(ShowMessage(nullptr, "複数のファイルは同時には開けません。", k.kind), k.answer);
@@ -29,7 +32,7 @@ TEST(MessageBoxes, EachKindHasItsCaptionButtonsAndModality) {
         EXPECT_EQ(seen.text, "複数のファイルは同時には開けません。");
         EXPECT_EQ(seen.hasYesNo, k.yesNo);
         EXPECT_EQ(seen.topMost, k.systemModal);
-        EXPECT_TRUE(seen.hasIcon);
+        EXPECT_EQ(seen.icon, k.icon);
     }
 }
 

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "tests/win/DialogDriver.h"
+#include "tests/win/RecordedExceptions.h"
 #include "tests/win/TestDialogs.h"
 
 namespace {
@@ -39,9 +45,13 @@ public:
     RecordingSheet() : CPropertySheet("テストの設定") {}
     int inits = 0;
     int destroys = 0;
+    bool failInit = false;
 
 protected:
-    void OnInitDialog() override { ++inits; }
+    void OnInitDialog() override {
+        ++inits;
+        if (failInit) throw std::runtime_error("sheet init failed");
+    }
     void OnDestroy() override { ++destroys; }
 };
 
@@ -251,6 +261,54 @@ TEST(PropertySheetTest, OKShowsAPageThatCannotStore) {
     ASSERT_EQ(driver.seen().size(), 2u);
     EXPECT_EQ(driver.seen()[1].text, kRangeMessage);
     EXPECT_EQ(pages.one.stores, 0);
+}
+
+constexpr UINT kFailingCommand = 9050;
+
+// A value page whose initialisation and one command throw.
+class FailingPage : public ValuePage {
+public:
+    using ValuePage::ValuePage;
+
+protected:
+    BOOL OnInitDialog() override {
+        ValuePage::OnInitDialog();
+        throw std::runtime_error("page init failed");
+    }
+    bool OnCommand(UINT id, UINT code, HWND control) override {
+        if (id == kFailingCommand) throw std::logic_error("page command failed");
+        return ValuePage::OnCommand(id, code, control);
+    }
+};
+
+TEST(PropertySheetTest, AnExceptionInAPageOrTheSheetIsReportedAndTheSheetGoesOn) {
+    RecordedExceptions caught;
+    DialogDriver driver;
+    FailingPage one{IDD_TEST_PAGE_ONE, 5};
+    ValuePage two{IDD_TEST_PAGE_TWO, 9};
+    RecordingSheet sheet;
+    sheet.failInit = true;
+    sheet.AddPage(one);
+    sheet.AddPage(two);
+    std::string shown;
+    driver.Then([&](HWND window) {
+        shown = ShownValue(window);
+        SendMessageA(CurrentPage(window), WM_COMMAND, kFailingCommand, 0);
+        TypeValue(window, "12");
+        ClickButton(window, IDOK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(shown, "5");
+    EXPECT_EQ(one.storedValue, 12);
+    EXPECT_EQ(sheet.inits, 1);
+    // The sheet's callback and the first page's creation come in an order of the system's.
+    std::vector<std::string> reports = caught.reports;
+    std::sort(reports.begin(), reports.end());
+    EXPECT_EQ(reports, (std::vector<std::string>{
+                           "Pinboard Wall: exception in the page procedure, message 0x0110: page init failed",
+                           "Pinboard Wall: exception in the page procedure, message 0x0111: page command failed",
+                           "Pinboard Wall: exception in the sheet callback, message 0x0001: sheet init failed",
+                       }));
 }
 
 }  // namespace

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "framework/Dialog.h"
 #include "tests/win/DialogDriver.h"
+#include "tests/win/RecordedExceptions.h"
 #include "tests/win/TestApp.h"
 #include "tests/win/TestDialogs.h"
 
 namespace {
 
-constexpr UINT kThrowMessage = WM_APP + 1;
+constexpr UINT kThrowMessage = WM_APP + 1;         // a handler throws a standard exception
+constexpr UINT kThrowUnknownMessage = WM_APP + 2;  // ... something else
 
 class RecordingWindow : public CWnd {
 public:
@@ -20,6 +23,7 @@ public:
     std::vector<UINT> commands;
     int destroyed = 0;
     int afterLastMessage = 0;
+    bool failAfterLastMessage = false;
 
     bool Create(DWORD style = WS_POPUP | WS_VISIBLE, RECT r = {120, 90, 420, 290}) {
         return CreateEx(0, nullptr, "記録", style, r, nullptr);
@@ -28,6 +32,7 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == kThrowMessage) throw std::runtime_error("handler failed");
+        if (message == kThrowUnknownMessage) throw 42;
         return CWnd::WindowProc(message, wParam, lParam);
     }
     void OnTimer(UINT_PTR id) override {
@@ -39,7 +44,10 @@ protected:
         return true;
     }
     void OnDestroy() override { ++destroyed; }
-    void PostNcDestroy() override { ++afterLastMessage; }
+    void PostNcDestroy() override {
+        ++afterLastMessage;
+        if (failAfterLastMessage) throw std::runtime_error("cleanup failed");
+    }
 };
 
 TEST(Wnd, CreatesItsOwnWindowAndRoutesMessagesToHandlers) {
@@ -65,21 +73,54 @@ TEST(Wnd, CreatesItsOwnWindowAndRoutesMessagesToHandlers) {
     EXPECT_EQ(CWnd::FromHandlePermanent(handle), nullptr);
 }
 
-TEST(Wnd, AnExceptionInAHandlerStopsAtTheWindowProcedure) {
+TEST(Wnd, AnExceptionInAHandlerIsReportedAndTheWindowGoesOn) {
+    RecordedExceptions caught;
     RecordingWindow window;
     ASSERT_TRUE(window.Create());
     EXPECT_EQ(window.SendMessage(kThrowMessage), 0);
+    EXPECT_EQ(window.SendMessage(kThrowUnknownMessage), 0);
+    EXPECT_TRUE(IsWindow(window.m_hWnd));
+    window.SendMessage(WM_COMMAND, MAKEWPARAM(32772, 0), 0);
+    EXPECT_EQ(window.commands, std::vector<UINT>{32772});
+    EXPECT_EQ(caught.reports, (std::vector<std::string>{
+                                  "Pinboard Wall: exception in the window procedure, message 0x8001: handler failed",
+                                  "Pinboard Wall: exception in the window procedure, message 0x8002: unknown exception",
+                              }));
+}
+
+TEST(Wnd, AnExceptionAfterTheLastMessageIsReportedAndTheObjectIsFree) {
+    RecordedExceptions caught;
+    RecordingWindow window;
+    window.failAfterLastMessage = true;
+    ASSERT_TRUE(window.Create());
+    HWND handle = window.m_hWnd;
+    EXPECT_TRUE(window.DestroyWindow());
+    EXPECT_EQ(window.afterLastMessage, 1);
+    EXPECT_EQ(window.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(handle), nullptr);
+    EXPECT_EQ(caught.reports, std::vector<std::string>{
+                                  "Pinboard Wall: exception in the window procedure, message 0x0082: cleanup failed"});
+    ASSERT_TRUE(window.Create());  // the object takes a new window
     EXPECT_TRUE(IsWindow(window.m_hWnd));
 }
 
-TEST(Wnd, DestroyingTheObjectDestroysItsWindowWithoutCallingIntoIt) {
-    HWND handle = nullptr;
-    {
-        RecordingWindow window;
-        ASSERT_TRUE(window.Create());
-        handle = window.m_hWnd;
+// A window the object made, of its own class or a registered one, goes with it;
+// no message of the destruction reaches the object.
+TEST(Wnd, DestroyingTheObjectDestroysTheWindowItMade) {
+    for (const char* className : {static_cast<const char*>(nullptr), "Button"}) {
+        const char* name = className ? className : "own class";
+        HWND handle = nullptr;
+        int destroyedSeen = -1;
+        {
+            RecordingWindow window;
+            ASSERT_TRUE(window.CreateEx(0, className, "記録", WS_POPUP, RECT{120, 90, 420, 290}, nullptr)) << name;
+            handle = window.m_hWnd;
+            EXPECT_EQ(CWnd::FromHandlePermanent(handle), &window) << name;
+            destroyedSeen = window.destroyed;
+        }
+        EXPECT_EQ(destroyedSeen, 0) << name;
+        EXPECT_FALSE(IsWindow(handle)) << name;
     }
-    EXPECT_FALSE(IsWindow(handle));
 }
 
 class UpperCaseEdit : public CWnd {
@@ -104,6 +145,13 @@ TEST(Wnd, SubclassesADialogControlAndGivesItBack) {
     EXPECT_EQ(control, dialog.GetDlgItem(IDC_TEST_NAME));
     SendMessageA(control, WM_CHAR, 'c', 1);
     EXPECT_EQ(dialog.GetDlgItemText(IDC_TEST_NAME), "AB1c");
+
+    {
+        UpperCaseEdit attachedForAWhile;
+        ASSERT_TRUE(attachedForAWhile.SubclassWindow(control));
+    }
+    EXPECT_TRUE(IsWindow(control));  // an attached window is not the object's to destroy
+    EXPECT_EQ(CWnd::FromHandlePermanent(control), nullptr);
     dialog.DestroyWindow();
 }
 
@@ -121,6 +169,59 @@ TEST(Wnd, BringToFrontShowsNormallyWithoutMovingAndEndsNotTopMost) {
     EXPECT_EQ(now.right, placed.right);
     EXPECT_EQ(now.bottom, placed.bottom);
     EXPECT_FALSE(GetWindowLongA(window.m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+// Takes a quit request from the queue; its exit code, or -1 when none is waiting.
+int TakeQuitRequest() {
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) ? static_cast<int>(msg.wParam) : -1;
+}
+
+// However the main window goes (its window destroyed, its object destroyed, a
+// modeless dialog ended), the role is cleared and the loop is told to end; any
+// other window going leaves both alone.
+TEST(Application, OnlyTheMainWindowGoingEndsTheLoop) {
+    TestApp& app = TheTestApp();
+    ASSERT_EQ(TakeQuitRequest(), -1);
+    struct Way {
+        const char* name;
+        void (*go)(CWinApp& app, bool asMain);
+    };
+    const Way ways[] = {
+        {"window destroyed",
+         [](CWinApp& app, bool asMain) {
+             RecordingWindow window;
+             ASSERT_TRUE(window.Create());
+             if (asMain) app.m_pMainWnd = &window;
+             EXPECT_TRUE(window.DestroyWindow());
+         }},
+        {"object destroyed",
+         [](CWinApp& app, bool asMain) {
+             RecordingWindow window;
+             ASSERT_TRUE(window.Create());
+             if (asMain) app.m_pMainWnd = &window;
+         }},
+        {"modeless dialog ended",
+         [](CWinApp& app, bool asMain) {
+             CDialog dialog(IDD_TEST_FIELDS);
+             ASSERT_TRUE(dialog.Create());
+             if (asMain) app.m_pMainWnd = &dialog;
+             dialog.EndDialog(IDOK);
+             EXPECT_EQ(dialog.m_hWnd, nullptr);
+         }},
+    };
+    RecordingWindow bystander;
+    for (const Way& way : ways) {
+        app.m_pMainWnd = &bystander;
+        way.go(app, false);
+        EXPECT_EQ(app.m_pMainWnd, &bystander) << way.name;
+        EXPECT_EQ(TakeQuitRequest(), -1) << way.name;
+
+        way.go(app, true);
+        EXPECT_EQ(app.m_pMainWnd, nullptr) << way.name;
+        EXPECT_EQ(TakeQuitRequest(), 0) << way.name;
+    }
+    app.m_pMainWnd = nullptr;
 }
 
 TEST(Application, TheLoopEndsWhenTheMainWindowIsDestroyed) {
@@ -158,6 +259,28 @@ TEST(Application, ThePreFilterSeesTheMainLoopAndModalDialogs) {
     app.preFilter = nullptr;
 
     EXPECT_EQ(filtered, (std::vector<UINT>{'A', 'B'}));
+}
+
+// The pre-filter runs inside the system's modal loop through a hook: what it
+// throws stops there, is reported, and the dialog goes on.
+TEST(Application, AnExceptionInThePreFilterOfAModalLoopIsReported) {
+    TestApp& app = TheTestApp();
+    RecordedExceptions caught;
+    app.preFilter = [](MSG* msg) -> bool {
+        if (msg->message == WM_KEYDOWN) throw std::runtime_error("filter failed");
+        return false;
+    };
+    DialogDriver driver;
+    CDialog dialog(IDD_TEST_FIELDS);
+    driver.Then([](HWND d) {
+        PostMessageA(GetDlgItem(d, IDC_TEST_NAME), WM_KEYDOWN, 'C', 0);
+        PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    const INT_PTR result = dialog.DoModal();
+    app.preFilter = nullptr;
+    EXPECT_EQ(result, IDCANCEL);
+    const std::string report = "Pinboard Wall: exception in the message filter hook, message 0x0100: filter failed";
+    EXPECT_EQ(caught.reports, std::vector<std::string>{report});
 }
 
 }  // namespace
