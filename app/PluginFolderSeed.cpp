@@ -5,23 +5,22 @@
 
 namespace {
 
-constexpr char kSusiePluginKey[] = "Software\\Tamarind\\Susie\\Plug-in";
 constexpr char kSusiePathValue[] = "Path";
 
 // The viewer's folder, or the empty text when it has none.
-void ReadSusieFolder(char (&folder)[kPathBytes]) {
+void ReadSusieFolder(const char* susieKey, char (&folder)[kPathBytes]) {
     folder[0] = '\0';
-    fw::RegKey key = OpenUserKey(kSusiePluginKey, KEY_QUERY_VALUE);
+    fw::RegKey key = OpenUserKey(susieKey, KEY_QUERY_VALUE);
     if (key) ReadText(key.Get(), kSusiePathValue, folder, sizeof folder);
 }
 
 }  // namespace
 
-void SeedPluginFolder(const CSettingIO& settings) {
+bool SeedPluginFolder(const CSettingIO& settings, const char* susieKey) {
     char folder[kPathBytes];
     settings.ReadString(settings::kDefaultData, settings::kSpiFold, "", folder, sizeof folder);
-    if (folder[0] != '\0') return;
-    ReadSusieFolder(folder);
-    if (folder[0] == '\0' && !ProgramFilePath(kOwnPluginFolder, folder, sizeof folder)) return;
-    settings.WriteString(settings::kDefaultData, settings::kSpiFold, folder);
+    if (folder[0] != '\0') return true;
+    ReadSusieFolder(susieKey, folder);
+    if (folder[0] == '\0' && !ProgramFilePath(kOwnPluginFolder, folder, sizeof folder)) return false;
+    return settings.WriteString(settings::kDefaultData, settings::kSpiFold, folder);
 }

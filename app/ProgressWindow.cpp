@@ -2,13 +2,7 @@
 
 #include <commctrl.h>
 
-#include "app/core/Geometry.h"
-
-namespace {
-
-Rect ToRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-
-}  // namespace
+#include "app/WindowRect.h"
 
 void SetBarRange(HWND bar, int high) { SendMessageA(bar, PBM_SETRANGE, 0, MAKELPARAM(0, high)); }
 
@@ -30,9 +24,7 @@ BOOL CProgressWindow::OnInitDialog() {
     UINT keep = SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOMOVE;
     Point at{0, 0};
     if (centreOver_) {
-        RECT over{};
-        ::GetWindowRect(centreOver_, &over);
-        at = CentreOver(ToRect(over), ToRect(GetWindowRect()));
+        at = CentreOver(ScreenRectOf(centreOver_), ScreenRectOf(m_hWnd));
         keep &= ~SWP_NOMOVE;
     }
     SetWindowPos(m_hWnd, HWND_TOPMOST, at.x, at.y, 0, 0, keep);

@@ -1,6 +1,8 @@
 // Base of the progress windows: a modeless borderless dialog, shown at once,
 // every bar at 0 of 0..100, centred over a given window (or left where its
 // resource puts it). The running operation drives the controls directly.
+// A window that cannot be created (its owner is no window, say) leaves the
+// object without one: IsOpen tells, and the controls are then null.
 #pragma once
 
 #include <initializer_list>
@@ -11,12 +13,15 @@ class CProgressWindow : public CDialog {
 public:
     ~CProgressWindow() override = default;
 
+    // True while the window exists.
+    bool IsOpen() const { return m_hWnd != nullptr; }
+
 protected:
     // centreOver may be null: then the desktop owns the window.
     CProgressWindow(UINT templateId, HWND centreOver, std::initializer_list<int> barIds);
     // Creates and shows the window; the derived constructor calls it last, so
-    // that its own OnInitDialog runs.
-    void Open() { Create(); }
+    // that its own OnInitDialog runs. False when the window could not be created.
+    bool Open() { return Create(); }
 
     BOOL OnInitDialog() override;
     // Enter and Escape do nothing: only the operation closes the window.

@@ -22,10 +22,10 @@ std::string CSettingIO::ReadString(const char* section, const char* key, const c
     return std::string(value, length);
 }
 
-void CSettingIO::WriteInt(const char* section, const char* key, int value) const {
+bool CSettingIO::WriteInt(const char* section, const char* key, int value) const {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
-    WritePrivateProfileStringA(section, key, text, path_);
+    return WritePrivateProfileStringA(section, key, text, path_) != FALSE;
 }
 
 bool CSettingIO::WriteString(const char* section, const char* key, const char* text) const {
@@ -46,6 +46,5 @@ int CSettingIO::ReadWindowData(const char* key, WindowData& data) const {
 int CSettingIO::WriteWindowData(const char* key, const WindowData& data) const {
     char text[kWindowDataTextBytes];
     FormatWindowData(data, text);
-    WriteString(settings::kSystemData, key, text);
-    return 1;
+    return WriteString(settings::kSystemData, key, text) ? 1 : 0;
 }

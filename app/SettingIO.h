@@ -42,13 +42,16 @@ public:
     // is given the text is copied there too, cut to outSize at a character boundary.
     std::string ReadString(const char* section, const char* key, const char* def = nullptr, char* out = nullptr,
                            std::size_t outSize = kPathBytes) const;
-    void WriteInt(const char* section, const char* key, int value) const;
-    // Writes the text (cut to kMaxValueLength); the platform's success flag.
+    // Writes the value as decimal text; false when the file could not be written
+    // (held open by another program, a folder in its place, a read-only file).
+    bool WriteInt(const char* section, const char* key, int value) const;
+    // Writes the text (cut to kMaxValueLength); false when the file could not be written.
     bool WriteString(const char* section, const char* key, const char* text) const;
     bool WriteString(const char* section, const char* key, const std::string& text) const;
 
     // A window's placement from "SystemData": 1 when all ten values were read.
     int ReadWindowData(const char* key, WindowData& data) const;
+    // 1 when the placement was written, 0 when the file could not be written.
     int WriteWindowData(const char* key, const WindowData& data) const;
 
     const char* Path() const { return path_; }

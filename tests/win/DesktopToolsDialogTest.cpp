@@ -1,12 +1,15 @@
-// Dialog fonts and control anchoring on a real window with real controls.
+// Dialog fonts (app/DialogFont) and control anchoring (app/Anchoring) on a
+// real window with real controls.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <array>
 #include <vector>
 
-#include "app/DesktopTools.h"
+#include "app/Anchoring.h"
+#include "app/DialogFont.h"
 #include "framework/Application.h"
+#include "framework/Handles.h"
 
 namespace {
 
@@ -21,7 +24,7 @@ const char* WindowClass() {
         wc.lpfnWndProc = DefWindowProcA;
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        wc.lpszClassName = "DesktopToolsDialog";
+        wc.lpszClassName = "AnchoringDialog";
         RegisterClassA(&wc);
         return wc.lpszClassName;
     }();
@@ -29,7 +32,7 @@ const char* WindowClass() {
 }
 
 // A resizable window laid out like a dialog, with one control per anchoring mode.
-class DesktopToolsDialog : public testing::Test {
+class AnchoredDialog : public testing::Test {
 protected:
     void SetUp() override {
         dialog_ = CreateWindowExA(0, WindowClass(), "配置", WS_OVERLAPPEDWINDOW, 60, 60, 360, 240, nullptr, nullptr,
@@ -69,11 +72,10 @@ protected:
         RECT before = WindowRect(dialog_);
         SetWindowPos(dialog_, nullptr, 0, 0, before.right - before.left + kGrowX, before.bottom - before.top + kGrowY,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        tools_.ApplyAnchors(dialog_, WindowRect(dialog_), table_.data());
+        ApplyAnchors(dialog_, WindowRect(dialog_), table_.data());
         PumpWaitingMessages();
     }
 
-    CDesktopTools tools_;
     fw::Font font_;  // outlives the window that uses it
     HWND dialog_ = nullptr;
     std::array<AnchorRow, 8> table_ = {{{kTall, 1, 0}, {kWide, 2, 0}, {kBoth, 3, 1}, {kBottomLeft, 4, 0},
@@ -109,9 +111,9 @@ void ExpectRect(const RECT& seen, const RECT& wanted, int id) {
     EXPECT_EQ(seen.bottom, wanted.bottom) << "control " << id;
 }
 
-TEST_F(DesktopToolsDialog, ControlsFollowTheGrowingWindowByTheirMode) {
+TEST_F(AnchoredDialog, ControlsFollowTheGrowingWindowByTheirMode) {
     ShowWindow(dialog_, SW_SHOWNORMAL);
-    tools_.RecordAnchors(dialog_, WindowRect(dialog_), table_.data());
+    RecordAnchors(dialog_, WindowRect(dialog_), table_.data());
     const struct {
         int id;
         int dx, dy, dw, dh;
@@ -135,11 +137,11 @@ TEST_F(DesktopToolsDialog, ControlsFollowTheGrowingWindowByTheirMode) {
 
 // A moved control shows all of itself, not a part copied from where it was:
 // painting it afresh changes nothing on the screen.
-TEST_F(DesktopToolsDialog, MovedControlsArePaintedWhole) {
+TEST_F(AnchoredDialog, MovedControlsArePaintedWhole) {
     ShowWindow(dialog_, SW_SHOWNORMAL);
     SetForegroundWindow(dialog_);
     FinishPainting(dialog_);
-    tools_.RecordAnchors(dialog_, WindowRect(dialog_), table_.data());
+    RecordAnchors(dialog_, WindowRect(dialog_), table_.data());
 
     GrowAndApply();
     FinishPainting(dialog_);
@@ -157,8 +159,8 @@ TEST_F(DesktopToolsDialog, MovedControlsArePaintedWhole) {
     }
 }
 
-TEST_F(DesktopToolsDialog, HiddenWindowKeepsItsControlsInPlace) {
-    tools_.RecordAnchors(dialog_, WindowRect(dialog_), table_.data());
+TEST_F(AnchoredDialog, HiddenWindowKeepsItsControlsInPlace) {
+    RecordAnchors(dialog_, WindowRect(dialog_), table_.data());
     const RECT before = ControlRect(kBottomRight);
 
     GrowAndApply();
@@ -166,14 +168,14 @@ TEST_F(DesktopToolsDialog, HiddenWindowKeepsItsControlsInPlace) {
     ExpectRect(ControlRect(kBottomRight), before, kBottomRight);
 }
 
-TEST_F(DesktopToolsDialog, DialogFontGoesToTheControlWhenApplied) {
+TEST_F(AnchoredDialog, DialogFontGoesToTheControlWhenApplied) {
     HWND edit = GetDlgItem(dialog_, kWide);
     const HFONT original = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
 
-    ASSERT_TRUE(tools_.CreateDialogFont(dialog_, font_, kWide, -18, FW_BOLD, "ＭＳ ゴシック", false));
+    ASSERT_TRUE(CreateDialogFont(dialog_, font_, kWide, -18, FW_BOLD, "ＭＳ ゴシック", false));
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0)), original);
 
-    ASSERT_TRUE(tools_.CreateDialogFont(dialog_, font_, kWide, -14, FW_NORMAL, "ＭＳ Ｐゴシック", true));
+    ASSERT_TRUE(CreateDialogFont(dialog_, font_, kWide, -14, FW_NORMAL, "ＭＳ Ｐゴシック", true));
     ASSERT_TRUE(font_);
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0)), font_.Get());
 

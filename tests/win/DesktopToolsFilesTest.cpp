@@ -1,5 +1,8 @@
-// File probes, folder listings, path and number texts and the clock, on real
-// files in the test program's folder.
+// File probes and folder listings through the platform's file search
+// (app/FileProbes), on real files in the test program's folder. The path and
+// number texts are the portable core's, tested in tests/core.
+#include "app/FileProbes.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,14 +12,12 @@
 #include <string>
 #include <tuple>
 
-#include "app/DesktopTools.h"
-
 namespace {
 
 // A folder tree in the working directory, removed afterwards. Its Shift_JIS
 // names carry trail bytes 0x5C (表, ソ) that must not split the paths:
 //   表示\  a.txt (3 bytes)  ソフト.jpg (5)  下位表\  c.jpg (7)  d.txt (0)
-class DesktopToolsFiles : public testing::Test {
+class FileProbes : public testing::Test {
 protected:
     void SetUp() override {
         char current[MAX_PATH];
@@ -44,13 +45,12 @@ protected:
         written_.insert(path);
     }
 
-    CDesktopTools tools_;
     std::string root_;
     std::string sub_;
     std::set<std::string> written_;
 };
 
-TEST_F(DesktopToolsFiles, TellsFilesFoldersAndMissingPathsApart) {
+TEST_F(FileProbes, TellsFilesFoldersAndMissingPathsApart) {
     const struct {
         std::string path;
         PathType type;
@@ -63,12 +63,12 @@ TEST_F(DesktopToolsFiles, TellsFilesFoldersAndMissingPathsApart) {
         {root_ + "\\missing\\c.jpg", kPathMissing, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(tools_.FileType(c.path.c_str()), c.type) << c.path;
-        EXPECT_EQ(tools_.FileSize(c.path.c_str()), c.size) << c.path;
+        EXPECT_EQ(FileType(c.path.c_str()), c.type) << c.path;
+        EXPECT_EQ(FileSize(c.path.c_str()), c.size) << c.path;
     }
 }
 
-TEST_F(DesktopToolsFiles, CountsWhatTheListingWouldHold) {
+TEST_F(FileProbes, CountsWhatTheListingWouldHold) {
     const struct {
         const char* pattern;
         bool recurse;
@@ -84,16 +84,16 @@ TEST_F(DesktopToolsFiles, CountsWhatTheListingWouldHold) {
         {"*.bmp", true, 3, 3},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(tools_.CountEntries(root_.c_str(), c.pattern, c.recurse, c.start), c.expected)
+        EXPECT_EQ(CountFolder(root_.c_str(), c.pattern, c.recurse, c.start), c.expected)
             << c.pattern << ' ' << c.recurse;
-    EXPECT_EQ(tools_.CountEntries((root_ + "\\missing").c_str(), "*.*", true, 5), 5);
+    EXPECT_EQ(CountFolder((root_ + "\\missing").c_str(), "*.*", true, 5), 5);
 }
 
-TEST_F(DesktopToolsFiles, ListsKindsSizesAndFullPaths) {
-    const int count = tools_.CountEntries(root_.c_str(), "*.*", true, 0);
+TEST_F(FileProbes, ListsKindsSizesAndFullPaths) {
+    const int count = CountFolder(root_.c_str(), "*.*", true, 0);
     ASSERT_EQ(count, 7);
     FileEntry entries[7];
-    ASSERT_EQ(tools_.ListEntries(entries, count, (root_ + "\\").c_str(), "*.*", true, 0), count);
+    ASSERT_EQ(ListFolder(entries, count, (root_ + "\\").c_str(), "*.*", true, 0), count);
 
     // The platform decides the order within a folder; a subfolder's own
     // entries follow it at once.
@@ -121,74 +121,18 @@ TEST_F(DesktopToolsFiles, ListsKindsSizesAndFullPaths) {
         EXPECT_EQ(std::string(entries[i].path).rfind(sub_ + "\\", 0), 0u) << entries[i].path;
 }
 
-TEST_F(DesktopToolsFiles, ListingNeverPassesTheCountedSizeWhenTheFolderGrows) {
+TEST_F(FileProbes, ListingNeverPassesTheCountedSizeWhenTheFolderGrows) {
     const int first = 2;
-    const int count = tools_.CountEntries(root_.c_str(), "*.*", true, first);
+    const int count = CountFolder(root_.c_str(), "*.*", true, first);
     Write(root_ + "\\added.txt", 1);
     Write(sub_ + "\\added.txt", 1);
 
     FileEntry entries[16];
     std::memset(entries, 0x5A, sizeof entries);
     const FileEntry untouched = entries[0];
-    EXPECT_EQ(tools_.ListEntries(entries, count, root_.c_str(), "*.*", true, first), count);
+    EXPECT_EQ(ListFolder(entries, count, root_.c_str(), "*.*", true, first), count);
     for (int i : {0, 1, count, count + 1})
         EXPECT_EQ(std::memcmp(&entries[i], &untouched, sizeof untouched), 0) << "entry " << i << " was written";
-}
-
-TEST(DesktopToolsText, PathPartsOfShiftJisPaths) {
-    const struct {
-        PathPartKind kind;
-        const char* path;
-        const char* expected;
-    } cases[] = {
-        {PathPartKind::Name, "C:\\表示\\ソフト.jpg", "ソフト.jpg"},
-        {PathPartKind::Folder, "C:\\表示\\ソフト.jpg", "C:\\表示\\"},
-        {PathPartKind::Extension, "C:\\表示\\ソフト.jpg", "jpg"},
-        {PathPartKind::Name, "C:\\写真\\表", "表"},
-        {PathPartKind::Folder, "ソ", ""},
-        {PathPartKind::Extension, "C:\\photos.old\\readme", "old\\readme"},
-        {PathPartKind::Name, "C:file.jpg", "file.jpg"},
-    };
-    CDesktopTools tools;
-    for (const auto& c : cases) {
-        char out[kPathBytes];
-        std::memset(out, 0x7F, sizeof out);
-        tools.PathPart(c.kind, c.path, out);
-        EXPECT_STREQ(out, c.expected) << c.path << " kind " << static_cast<int>(c.kind);
-    }
-    EXPECT_TRUE(tools.HasExtension("C:\\表示\\写真.JPG", "jpg"));
-    EXPECT_FALSE(tools.HasExtension("C:\\表示\\写真.jpeg", "jpg"));
-}
-
-TEST(DesktopToolsText, GroupsDigitsInThrees) {
-    const struct {
-        unsigned long long value;
-        const char* expected;
-    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {4294967295u, "4,294,967,295"}};
-    CDesktopTools tools;
-    for (const auto& c : cases) {
-        char out[40];
-        tools.FormatThousands(c.value, out, sizeof out);
-        EXPECT_STREQ(out, c.expected);
-    }
-}
-
-TEST(DesktopToolsText, TimePartsComeFromTheLocalClock) {
-    CDesktopTools tools;
-    // Read until the clock did not tick over a second between the two readings.
-    SYSTEMTIME before{};
-    SYSTEMTIME after{};
-    int parts[6] = {};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        GetLocalTime(&before);
-        for (int kind = 0; kind < 6; ++kind) parts[kind] = tools.CurrentTimePart(kind);
-        GetLocalTime(&after);
-        if (before.wSecond == after.wSecond && before.wMinute == after.wMinute) break;
-    }
-    const int expected[6] = {after.wYear, after.wMonth, after.wDay, after.wHour, after.wMinute, after.wSecond};
-    for (int kind = 0; kind < 6; ++kind) EXPECT_EQ(parts[kind], expected[kind]) << "kind " << kind;
-    EXPECT_EQ(tools.CurrentTimePart(6), 0);
-    EXPECT_EQ(tools.CurrentTimePart(-1), 0);
 }
 
 }  // namespace

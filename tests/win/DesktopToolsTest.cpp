@@ -1,6 +1,11 @@
-// Wallpaper installation and the desktop probes, on the test prefix's real
-// registry and the real Wine desktop, with shell windows of our own.
+// Wallpaper installation (app/WallpaperValues) and the desktop probes
+// (app/ShellProbes), on the test prefix's real registry and the real Wine
+// desktop, with shell windows of our own; and that CDesktopTools hands each of
+// its groups to its module.
 #include "app/DesktopTools.h"
+
+#include "app/ShellProbes.h"
+#include "app/WallpaperValues.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -402,9 +407,9 @@ WallpaperInfo Wallpaper(const std::string& path, int tile, int style) {
 }
 
 // Keeps the wallpaper as it was: its values and what the desktop shows.
-class DesktopToolsWallpaper : public testing::Test {
+class WallpaperValues : public testing::Test {
 protected:
-    static constexpr char kPictureFile[] = "DesktopToolsWallpaper.bmp";
+    static constexpr char kPictureFile[] = "WallpaperValues.bmp";
 
     void SetUp() override {
         shownBefore_ = StoredText(kDesktopKey, kWallpaperValue).value_or("");
@@ -423,17 +428,16 @@ protected:
         DeleteFileA(kPictureFile);
     }
 
-    CDesktopTools tools_;
     std::string shownBefore_;
     std::string picture_;
     SavedWallpaperValues desktopValues_{kDesktopKey};
 };
 
-TEST_F(DesktopToolsWallpaper, TiledPictureCoversTheDesktopAndLeavesItsValues) {
+TEST_F(WallpaperValues, TiledPictureCoversTheDesktopAndLeavesItsValues) {
     StoreText(kDesktopKey, kOriginXValue, "5");
     StoreText(kDesktopKey, kOriginYValue, "6");
 
-    ASSERT_TRUE(tools_.InstallWallpaper(Wallpaper(picture_, 1, 0)));
+    ASSERT_TRUE(InstallWallpaper(Wallpaper(picture_, 1, 0)));
 
     EXPECT_EQ(StoredText(kDesktopKey, kTileValue), "1");
     EXPECT_EQ(StoredText(kDesktopKey, kStyleValue), "0");
@@ -443,29 +447,29 @@ TEST_F(DesktopToolsWallpaper, TiledPictureCoversTheDesktopAndLeavesItsValues) {
     EXPECT_EQ(AwaitDesktop(Tiled()), "");
 }
 
-TEST_F(DesktopToolsWallpaper, UntiledPictureStandsAloneInTheCentre) {
-    ASSERT_TRUE(tools_.InstallWallpaper(Wallpaper(picture_, 0, 0)));
+TEST_F(WallpaperValues, UntiledPictureStandsAloneInTheCentre) {
+    ASSERT_TRUE(InstallWallpaper(Wallpaper(picture_, 0, 0)));
 
     EXPECT_EQ(StoredText(kDesktopKey, kTileValue), "0");
     EXPECT_EQ(AwaitDesktop(Centred()), "");
 }
 
-TEST_F(DesktopToolsWallpaper, EraseLeavesThePlainDesktop) {
-    ASSERT_TRUE(tools_.InstallWallpaper(Wallpaper(picture_, 1, 2)));
+TEST_F(WallpaperValues, EraseLeavesThePlainDesktop) {
+    ASSERT_TRUE(InstallWallpaper(Wallpaper(picture_, 1, 2)));
     ASSERT_EQ(AwaitDesktop(Tiled()), "");
 
-    ASSERT_TRUE(tools_.EraseWallpaper());
+    ASSERT_TRUE(EraseWallpaper());
 
     EXPECT_EQ(StoredText(kDesktopKey, kTileValue), "0");
     EXPECT_EQ(StoredText(kDesktopKey, kStyleValue), "0");
     EXPECT_EQ(AwaitDesktop(Plain()), "");
 }
 
-TEST_F(DesktopToolsWallpaper, ReadsBackWhatWasInstalled) {
-    ASSERT_TRUE(tools_.InstallWallpaper(Wallpaper(picture_, 0, 2)));
+TEST_F(WallpaperValues, ReadsBackWhatWasInstalled) {
+    ASSERT_TRUE(InstallWallpaper(Wallpaper(picture_, 0, 2)));
 
     WallpaperInfo read{};
-    EXPECT_EQ(tools_.ReadWallpaper(read), kFromDesktopKey);
+    EXPECT_EQ(ReadWallpaper(read), kFromDesktopKey);
     EXPECT_STREQ(read.path, picture_.c_str());
     EXPECT_EQ(read.tile, 0);
     EXPECT_EQ(read.style, 2);
@@ -474,12 +478,12 @@ TEST_F(DesktopToolsWallpaper, ReadsBackWhatWasInstalled) {
 
     StoreText(kDesktopKey, kOriginXValue, "12");
     StoreText(kDesktopKey, kOriginYValue, "-34");
-    EXPECT_EQ(tools_.ReadWallpaper(read), kFromDesktopKey);
+    EXPECT_EQ(ReadWallpaper(read), kFromDesktopKey);
     EXPECT_EQ(read.originX, 12);
     EXPECT_EQ(read.originY, -34);
 }
 
-TEST_F(DesktopToolsWallpaper, ReadsThePatternAsEightLowBytes) {
+TEST_F(WallpaperValues, ReadsThePatternAsEightLowBytes) {
     const struct {
         const char* stored;
         uint8_t pattern[kDesktopPatternBytes];
@@ -494,7 +498,7 @@ TEST_F(DesktopToolsWallpaper, ReadsThePatternAsEightLowBytes) {
         StoreText(kDesktopKey, kPatternValue, c.stored);
         WallpaperInfo read;
         std::memset(&read, 0x7F, sizeof read);
-        ASSERT_EQ(tools_.ReadWallpaper(read), kFromDesktopKey);
+        ASSERT_EQ(ReadWallpaper(read), kFromDesktopKey);
         for (std::size_t i = 0; i < kDesktopPatternBytes; ++i)
             EXPECT_EQ(read.pattern[i], c.pattern[i]) << '"' << c.stored << "\" byte " << i;
     }
@@ -502,7 +506,7 @@ TEST_F(DesktopToolsWallpaper, ReadsThePatternAsEightLowBytes) {
 
 // Texts stored without their terminator come back terminated inside their
 // buffers; a path that would fill the whole buffer reads as none.
-TEST_F(DesktopToolsWallpaper, UnterminatedTextsNeverRunPastTheirBuffers) {
+TEST_F(WallpaperValues, UnterminatedTextsNeverRunPastTheirBuffers) {
     const std::string fits(kPathBytes - 1, 'p');
     const std::string fills(kPathBytes, 'q');
     const struct {
@@ -516,7 +520,7 @@ TEST_F(DesktopToolsWallpaper, UnterminatedTextsNeverRunPastTheirBuffers) {
         ASSERT_EQ(StoredSize(kDesktopKey, kWallpaperValue), c.stored.size()) << "stored with a terminator";
         WallpaperInfo read;
         std::memset(&read, 0x7F, sizeof read);
-        ASSERT_EQ(tools_.ReadWallpaper(read), kFromDesktopKey);
+        ASSERT_EQ(ReadWallpaper(read), kFromDesktopKey);
         ASSERT_NE(std::memchr(read.path, '\0', sizeof read.path), nullptr) << c.stored.size();
         EXPECT_STREQ(read.path, c.expected);
         EXPECT_EQ(read.style, 2);
@@ -525,22 +529,22 @@ TEST_F(DesktopToolsWallpaper, UnterminatedTextsNeverRunPastTheirBuffers) {
 }
 
 // With Active Desktop on (our own shell windows), the same values go under its key too.
-class DesktopToolsActiveDesktop : public DesktopToolsWallpaper {
+class WallpaperValuesActiveDesktop : public WallpaperValues {
 protected:
     void SetUp() override {
-        DesktopToolsWallpaper::SetUp();
-        ASSERT_TRUE(tools_.IsActiveDesktop());
+        WallpaperValues::SetUp();
+        ASSERT_TRUE(IsActiveDesktop());
     }
     FakeShell shell_ = BuildShell(ShellParts::ActiveDesktop);
 };
 
-TEST_F(DesktopToolsActiveDesktop, InstallWritesBothKeysAndReadsTheActiveOne) {
+TEST_F(WallpaperValuesActiveDesktop, InstallWritesBothKeysAndReadsTheActiveOne) {
     CreatedKey activeKey(kActiveDesktopKey);
     SavedWallpaperValues activeValues(kActiveDesktopKey);
     StoreText(kActiveDesktopKey, kOriginXValue, "5");
     StoreText(kActiveDesktopKey, kWallpaperValue, "C:\\active.bmp");
 
-    ASSERT_TRUE(tools_.InstallWallpaper(Wallpaper(picture_, 1, 0)));
+    ASSERT_TRUE(InstallWallpaper(Wallpaper(picture_, 1, 0)));
 
     for (const char* key : {kDesktopKey, kActiveDesktopKey}) {
         EXPECT_EQ(StoredText(key, kTileValue), "1") << key;
@@ -550,28 +554,28 @@ TEST_F(DesktopToolsActiveDesktop, InstallWritesBothKeysAndReadsTheActiveOne) {
     StoreText(kActiveDesktopKey, kOriginXValue, "5");
     StoreText(kDesktopKey, kPatternValue, "8 7 6 5 4 3 2 1");
     WallpaperInfo read{};
-    EXPECT_EQ(tools_.ReadWallpaper(read), kFromActiveDesktopKey);
+    EXPECT_EQ(ReadWallpaper(read), kFromActiveDesktopKey);
     EXPECT_STREQ(read.path, "C:\\active.bmp");
     EXPECT_EQ(read.tile, 1);
     EXPECT_EQ(read.originX, -1);
     EXPECT_EQ(read.pattern[0], 8);
 }
 
-TEST_F(DesktopToolsActiveDesktop, MissingActiveKeyFailsBeforeTheDesktopChanges) {
+TEST_F(WallpaperValuesActiveDesktop, MissingActiveKeyFailsBeforeTheDesktopChanges) {
     ASSERT_FALSE(KeyExists(kActiveDesktopKey));
     const auto wallpaperBefore = StoredText(kDesktopKey, kWallpaperValue);
 
-    EXPECT_FALSE(tools_.InstallWallpaper(Wallpaper(picture_, 1, 0)));
+    EXPECT_FALSE(InstallWallpaper(Wallpaper(picture_, 1, 0)));
     EXPECT_EQ(StoredText(kDesktopKey, kWallpaperValue), wallpaperBefore);
 
     WallpaperInfo read{};
-    EXPECT_EQ(tools_.ReadWallpaper(read), kFromDesktopKey);
+    EXPECT_EQ(ReadWallpaper(read), kFromDesktopKey);
     EXPECT_EQ(read.tile, 1);
 }
 
 // ---- desktop windows ------------------------------------------------------
 
-TEST(DesktopToolsShell, FindsTheDesktopViewAndActiveDesktop) {
+TEST(ShellProbes, FindsTheDesktopViewAndActiveDesktop) {
     const struct {
         ShellParts parts;
         const char* title;
@@ -584,34 +588,32 @@ TEST(DesktopToolsShell, FindsTheDesktopViewAndActiveDesktop) {
         {ShellParts::ActiveDesktop, kProgramManagerTitle, true, true},
         {ShellParts::ActiveDesktop, "Other Manager", false, false},
     };
-    CDesktopTools tools;
     for (const auto& c : cases) {
         const FakeShell shell = BuildShell(c.parts, c.title);
         const HWND expected = c.findsView ? shell.view.Get() : GetDesktopWindow();
-        EXPECT_EQ(tools.FindDesktopView(), expected) << static_cast<int>(c.parts) << ' ' << c.title;
-        EXPECT_EQ(tools.IsActiveDesktop(), c.active) << static_cast<int>(c.parts) << ' ' << c.title;
+        EXPECT_EQ(FindDesktopView(), expected) << static_cast<int>(c.parts) << ' ' << c.title;
+        EXPECT_EQ(IsActiveDesktop(), c.active) << static_cast<int>(c.parts) << ' ' << c.title;
     }
 }
 
-TEST(DesktopToolsShell, FindsTheTopmostDirectChildOfTheClassInAnyCase) {
-    CDesktopTools tools;
+TEST(ShellProbes, FindsTheTopmostDirectChildOfTheClassInAnyCase) {
     OwnedWindow parent = MakeWindow("DesktopToolsParent");
     OwnedWindow longer = MakeWindow("SHELLDLL_DefViewExtra", "", parent.Get());
     OwnedWindow first = MakeWindow(kDesktopViewClass, "", parent.Get());
     OwnedWindow second = MakeWindow(kDesktopViewClass, "", parent.Get());
     OwnedWindow grandchild = MakeWindow(kActiveDesktopClass, "", longer.Get());
 
-    EXPECT_EQ(tools.FindChildByClass(parent.Get(), "shelldll_defview"), first.Get());
-    EXPECT_EQ(tools.FindChildByClass(parent.Get(), "SHELLDLL_DEFVIEWEXTRA"), longer.Get());
-    EXPECT_EQ(tools.FindChildByClass(parent.Get(), kActiveDesktopClass), nullptr);
-    EXPECT_EQ(tools.FindChildByClass(second.Get(), kDesktopViewClass), nullptr);
+    EXPECT_EQ(FindChildByClass(parent.Get(), "shelldll_defview"), first.Get());
+    EXPECT_EQ(FindChildByClass(parent.Get(), "SHELLDLL_DEFVIEWEXTRA"), longer.Get());
+    EXPECT_EQ(FindChildByClass(parent.Get(), kActiveDesktopClass), nullptr);
+    EXPECT_EQ(FindChildByClass(second.Get(), kDesktopViewClass), nullptr);
 }
 
 // ---- screen saver ---------------------------------------------------------
 
 // The screen saver's part, in a copy of this program named *.scr: a full-screen
 // foreground window until the event named by the variable is set.
-TEST(DesktopToolsChild, DISABLED_ScreenSaver) {
+TEST(ShellProbesChild, DISABLED_ScreenSaver) {
     const std::string doneEvent = Variable(kScreenSaverVariable);
     if (doneEvent.empty()) GTEST_SKIP() << "runs only as a child process";
     fw::KernelHandle done(OpenEventA(SYNCHRONIZE, FALSE, doneEvent.c_str()));
@@ -631,7 +633,7 @@ public:
         const std::string doneName = UniqueName("SaverDone");
         done_.Reset(CreateEventA(nullptr, TRUE, FALSE, doneName.c_str()));
         process_ =
-            StartChild(FullPath(kFile), "DesktopToolsChild.DISABLED_ScreenSaver", kScreenSaverVariable, doneName);
+            StartChild(FullPath(kFile), "ShellProbesChild.DISABLED_ScreenSaver", kScreenSaverVariable, doneName);
     }
     ~ScreenSaverChild() {
         if (process_) {
@@ -652,37 +654,36 @@ private:
     fw::KernelHandle process_;
 };
 
-TEST(DesktopToolsScreenSaver, OnlyAFullScreenScrProcessInTheForegroundCounts) {
-    CDesktopTools tools;
+TEST(ScreenSaverProbe, OnlyAFullScreenScrProcessInTheForegroundCounts) {
     OwnedWindow ours = MakeFullScreenForeground();
     ASSERT_TRUE(PollUntil([&] { return GetForegroundWindow() == ours.Get(); }));
-    EXPECT_FALSE(tools.IsScreenSaverRunning()) << "our full-screen window is no screen saver";
+    EXPECT_FALSE(IsScreenSaverRunning()) << "our full-screen window is no screen saver";
 
     ScreenSaverChild saver;
     ASSERT_TRUE(saver.Started());
-    ASSERT_TRUE(PollUntil([&] { return tools.IsScreenSaverRunning(); }));
+    ASSERT_TRUE(PollUntil([&] { return IsScreenSaverRunning(); }));
 
     const HWND saverWindow = GetForegroundWindow();
     SetWindowPos(saverWindow, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_TRUE(PollUntil([&] { return GetForegroundWindow() == saverWindow && !tools.IsScreenSaverRunning(); }))
+    EXPECT_TRUE(PollUntil([&] { return GetForegroundWindow() == saverWindow && !IsScreenSaverRunning(); }))
         << "a screen saver short of the full screen";
 
     // The desktop may hand the foreground back to the saver's window once more
     // after we took it, so take it until it stays with us.
     EXPECT_TRUE(PollUntil([&] {
         if (GetForegroundWindow() != ours.Get()) SetForegroundWindow(ours.Get());
-        return GetForegroundWindow() == ours.Get() && !tools.IsScreenSaverRunning();
+        return GetForegroundWindow() == ours.Get() && !IsScreenSaverRunning();
     })) << "the screen saver runs behind our window";
 }
 
 // ---- single instance ------------------------------------------------------
 
 // The second start's part: exits with what CheckSingleInstance said.
-TEST(DesktopToolsChild, DISABLED_SecondInstance) {
+TEST(ShellProbesChild, DISABLED_SecondInstance) {
     const std::string mutexName = Variable(kSecondInstanceVariable);
     if (mutexName.empty()) GTEST_SKIP() << "runs only as a child process";
-    ExitProcess(CDesktopTools().CheckSingleInstance(mutexName.c_str(), kInstanceProperty) ? kChildWasFirst
+    ExitProcess(CheckSingleInstance(mutexName.c_str(), kInstanceProperty) ? kChildWasFirst
                                                                                             : kChildWasSecond);
 }
 
@@ -690,16 +691,15 @@ TEST(DesktopToolsChild, DISABLED_SecondInstance) {
 // or kChildWasSecond (anything else: the child did not get that far).
 DWORD RunSecondStart(const std::string& mutexName) {
     fw::KernelHandle child =
-        StartChild(ProgramPath(), "DesktopToolsChild.DISABLED_SecondInstance", kSecondInstanceVariable, mutexName);
+        StartChild(ProgramPath(), "ShellProbesChild.DISABLED_SecondInstance", kSecondInstanceVariable, mutexName);
     DWORD exitCode = 0;
     if (!child || !WaitPumping(child.Get()) || !GetExitCodeProcess(child.Get(), &exitCode)) return 0;
     return exitCode;
 }
 
-TEST(DesktopToolsSingleInstance, SecondProcessIsTurnedAwayAndBringsTheFirstForward) {
-    CDesktopTools tools;
+TEST(SingleInstance, SecondProcessIsTurnedAwayAndBringsTheFirstForward) {
     const std::string mutexName = UniqueName("Instance");
-    ASSERT_TRUE(tools.CheckSingleInstance(mutexName.c_str(), kInstanceProperty));
+    ASSERT_TRUE(CheckSingleInstance(mutexName.c_str(), kInstanceProperty));
 
     OwnedWindow resident(CreateWindowExA(0, PlainClass("DesktopToolsResident"), "常駐", WS_OVERLAPPEDWINDOW, 100,
                                          100, 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
@@ -714,8 +714,75 @@ TEST(DesktopToolsSingleInstance, SecondProcessIsTurnedAwayAndBringsTheFirstForwa
     RemovePropA(resident.Get(), kInstanceProperty);
 }
 
-TEST(DesktopToolsSingleInstance, FreshNameIsFirstInAnotherProcess) {
+TEST(SingleInstance, FreshNameIsFirstInAnotherProcess) {
     EXPECT_EQ(RunSecondStart(UniqueName("Fresh")), kChildWasFirst);
+}
+
+// ---- the facade -----------------------------------------------------------
+
+// A visible window with one child control, to anchor.
+struct AnchoredPair {
+    AnchoredPair()
+        : dialog(CreateWindowExA(0, PlainClass("DesktopToolsFacade"), "", WS_POPUP | WS_VISIBLE, 40, 40, 200, 100,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)),
+          control(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, dialog.Get(),
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControl)), GetModuleHandleA(nullptr),
+                                  nullptr)) {}
+    static constexpr int kControl = 77;
+    OwnedWindow dialog;
+    OwnedWindow control;
+};
+
+RECT WindowRectOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+// One call into each group of CDesktopTools reaches its module.
+TEST(DesktopToolsFacade, HandsEachGroupToItsModule) {
+    const CDesktopTools tools;
+    const FakeShell shell = BuildShell(ShellParts::ActiveDesktop);
+    EXPECT_EQ(tools.FindDesktopView(), shell.view.Get());
+    EXPECT_TRUE(tools.IsActiveDesktop());
+    EXPECT_EQ(tools.FindChildByClass(shell.view.Get(), "internet explorer_server"), shell.server.Get());
+    EXPECT_FALSE(tools.IsScreenSaverRunning());
+    const std::string mutexName = UniqueName("Facade");
+    EXPECT_TRUE(tools.CheckSingleInstance(mutexName.c_str(), kInstanceProperty));
+    EXPECT_FALSE(tools.CheckSingleInstance(mutexName.c_str(), kInstanceProperty));
+    WallpaperInfo viaTools{};
+    WallpaperInfo viaModule{};
+    EXPECT_EQ(tools.ReadWallpaper(viaTools), ReadWallpaper(viaModule));
+    EXPECT_EQ(std::memcmp(&viaTools, &viaModule, sizeof viaTools), 0);
+
+    const std::string program = ProgramPath();
+    EXPECT_EQ(tools.FileType(program.c_str()), kPathFile);
+    EXPECT_EQ(tools.FileSize(program.c_str()), FileSize(program.c_str()));
+    char folder[kPathBytes];
+    tools.PathPart(PathPartKind::Folder, program.c_str(), folder);
+    EXPECT_TRUE(tools.HasExtension(program.c_str(), "EXE"));
+    const int count = tools.CountEntries(folder, "*.exe", false, 0);
+    EXPECT_GE(count, 1);
+    std::vector<FileEntry> entries(count);
+    EXPECT_EQ(tools.ListEntries(entries.data(), count, folder, "*.exe", false, 0), count);
+
+    char digits[16];
+    tools.FormatThousands(1234567, digits, sizeof digits);
+    EXPECT_STREQ(digits, "1,234,567");
+    EXPECT_EQ(tools.CurrentTimePart(-1), 0);
+    EXPECT_GE(tools.CurrentTimePart(0), 2024);
+
+    fw::Font font;  // outlives the window that uses it
+    AnchoredPair pair;
+    EXPECT_TRUE(tools.CreateDialogFont(pair.dialog.Get(), font, AnchoredPair::kControl, -12, FW_NORMAL,
+                                       "ＭＳ ゴシック", true));
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(pair.control.Get(), WM_GETFONT, 0, 0)), font.Get());
+    AnchorRow table[] = {{AnchoredPair::kControl, 2, 0}, {0}};
+    tools.RecordAnchors(pair.dialog.Get(), WindowRectOf(pair.dialog.Get()), table);
+    SetWindowPos(pair.dialog.Get(), nullptr, 0, 0, 260, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    tools.ApplyAnchors(pair.dialog.Get(), WindowRectOf(pair.dialog.Get()), table);
+    const RECT placed = WindowRectOf(pair.control.Get());
+    EXPECT_EQ(placed.right - placed.left, 50 + 60);
 }
 
 }  // namespace

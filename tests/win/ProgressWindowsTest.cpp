@@ -2,6 +2,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
+#include <memory>
+
 #include "app/CancelProgressDlg.h"
 #include "app/DualProgressDlg.h"
 #include "app/ProgressDlg.h"
@@ -18,6 +21,8 @@ public:
                                   r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
     }
     ~HostWindow() { DestroyWindow(window_); }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
     HWND Get() const { return window_; }
 
 private:
@@ -54,7 +59,7 @@ void ExpectShownTopMostWithoutCaption(HWND dialog) {
 TEST(ProgressWindows, SingleBarShowsItsTextCentredOverAWindow) {
     HostWindow host({101, 57, 101 + 333, 57 + 211});
     CProgressDlg progress("■ 壁紙作成中 ■", host.Get());
-    ASSERT_NE(progress.m_hWnd, nullptr);
+    ASSERT_TRUE(progress.IsOpen());
     ExpectShownTopMostWithoutCaption(progress.m_hWnd);
     EXPECT_EQ(WindowText(progress.Text()), "■ 壁紙作成中 ■");
     ExpectBarAtZeroOfHundred(progress.Bar());
@@ -84,6 +89,34 @@ TEST(ProgressWindows, TwoBarsStartAtZeroAndTakeRangesAndPositions) {
     EXPECT_EQ(SendMessageA(progress.UpperBar(), PBM_GETRANGE, FALSE, 0), 20);
     EXPECT_EQ(SendMessageA(progress.UpperBar(), PBM_GETPOS, 0, 0), 7);
     EXPECT_EQ(SendMessageA(progress.LowerBar(), PBM_GETPOS, 0, 0), 0);
+}
+
+// The handle of a window that no longer exists, as a stale owner would be.
+HWND GoneWindow() {
+    HWND gone = HostWindow({0, 0, 10, 10}).Get();
+    EXPECT_FALSE(IsWindow(gone));
+    return gone;
+}
+
+TEST(ProgressWindows, OverAWindowThatIsGoneNoneOpensAndTheCallerCanTell) {
+    const HWND gone = GoneWindow();
+    const struct {
+        const char* kind;
+        std::function<std::unique_ptr<CProgressWindow>(HWND)> open;
+    } kinds[] = {
+        {"one bar", [](HWND over) { return std::make_unique<CProgressDlg>("■ 壁紙作成中 ■", over); }},
+        {"two bars", [](HWND over) { return std::make_unique<CDualProgressDlg>(over); }},
+        {"cancel", [](HWND over) { return std::make_unique<CCancelProgressDlg>(nullptr, over); }},
+    };
+    for (const auto& kind : kinds) {
+        const std::unique_ptr<CProgressWindow> failed = kind.open(gone);
+        EXPECT_FALSE(failed->IsOpen()) << kind.kind;
+        EXPECT_EQ(failed->m_hWnd, nullptr) << kind.kind;
+
+        const std::unique_ptr<CProgressWindow> opened = kind.open(nullptr);
+        EXPECT_TRUE(opened->IsOpen()) << kind.kind;
+        EXPECT_TRUE(opened->IsWindowVisible()) << kind.kind;
+    }
 }
 
 TEST(ProgressWindows, DestroyingTheObjectClosesTheWindow) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "framework/Handles.h"
 #include "tests/win/TestFiles.h"
 
 namespace {
@@ -17,10 +20,22 @@ protected:
     std::string FileText() const { return ReadTextFile(store.Path()); }
 
     CSettingIO store;
+    fw::FileHandle holder_;  // another program's hold on the settings file
 };
 
+// The executable's own path with its file name replaced, worked out by the shell's path helper.
+std::string BesideTheExecutable(const char* name) {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path) return "";
+    *PathFindFileNameA(path) = '\0';
+    return std::string(path) + name;
+}
+
 TEST_F(SettingIOTest, LivesBesideTheExecutable) {
-    EXPECT_EQ(std::string(store.Path()), TestFolder() + "PinWall.ini");
+    const std::string expected = BesideTheExecutable("PinWall.ini");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(std::string(store.Path()), expected);
 }
 
 TEST_F(SettingIOTest, ReadsDefaultsWithoutCreatingTheFileAndTheFirstWriteCreatesIt) {
@@ -28,7 +43,7 @@ TEST_F(SettingIOTest, ReadsDefaultsWithoutCreatingTheFileAndTheFirstWriteCreates
     EXPECT_EQ(store.ReadString("DefaultData", "SpiFold", "none"), "none");
     EXPECT_FALSE(FileExists(store.Path()));
 
-    store.WriteInt("DefaultData", "SplashMode", 0);
+    ASSERT_TRUE(store.WriteInt("DefaultData", "SplashMode", 0));
     ASSERT_TRUE(FileExists(store.Path()));
     const std::string text = FileText();
     EXPECT_NE(text.find("[DefaultData]"), std::string::npos) << text;
@@ -112,6 +127,61 @@ TEST_F(SettingIOTest, WindowDataRoundTripsAndRejectsShortRecords) {
     EXPECT_EQ(std::memcmp(&back, &placed, sizeof back), 0);
 }
 
+// Every write of the store, with what it reported.
+struct WriteResults {
+    bool integer;
+    bool text;
+    bool textObject;
+    int windowData;
+};
+
+WriteResults WriteEveryKind(const CSettingIO& store) {
+    const WindowData placed{0, 1, -1, -1, -1, -1, 10, 20, 650, 500};
+    return {store.WriteInt("DefaultData", "SplashMode", 0), store.WriteString("DefaultData", "SpiFold", "C:\\spi"),
+            store.WriteString("DefaultData", "SaveDefaultPath", std::string("C:\\保存")),
+            store.WriteWindowData(settings::kAlbumWindowData, placed)};
+}
+
+// A settings file that cannot be written: every write says so and nothing is
+// stored. (Under Wine run as root a read-only file is written all the same, so
+// the cases are a file another program holds open and a folder in its place.)
+TEST_F(SettingIOTest, WritesThatCannotReachTheFileReportFailure) {
+    const std::string original = "[DefaultData]\r\nSplashMode=1\r\n";
+    const struct {
+        const char* what;
+        std::function<void()> block;
+        std::function<void()> unblock;
+        int splashModeAfter;  // as read once the file is free again (7: no file)
+    } cases[] = {
+        {"held open without sharing",
+         [&] {
+             WriteTextFile(store.Path(), original);
+             holder_.Reset(CreateFileA(store.Path(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+             ASSERT_TRUE(holder_);
+         },
+         [&] { holder_.Reset(); }, 1},
+        {"a folder in its place", [&] { ASSERT_TRUE(CreateDirectoryA(store.Path(), nullptr)); },
+         [&] { RemoveDirectoryA(store.Path()); }, 7},
+    };
+    for (const auto& c : cases) {
+        c.block();
+        const WriteResults results = WriteEveryKind(store);
+        c.unblock();
+        EXPECT_FALSE(results.integer) << c.what;
+        EXPECT_FALSE(results.text) << c.what;
+        EXPECT_FALSE(results.textObject) << c.what;
+        EXPECT_EQ(results.windowData, 0) << c.what;
+        EXPECT_EQ(store.ReadString("DefaultData", "SpiFold", "(none)"), "(none)") << c.what;
+        EXPECT_EQ(store.ReadInt("DefaultData", "SplashMode", 7), c.splashModeAfter) << c.what;
+        DeleteFileA(store.Path());
+    }
+    // The same writes to a file that can be written all succeed.
+    const WriteResults written = WriteEveryKind(store);
+    EXPECT_TRUE(written.integer && written.text && written.textObject);
+    EXPECT_EQ(written.windowData, 1);
+    EXPECT_EQ(store.ReadString("DefaultData", "SpiFold", "(none)"), "C:\\spi");
+}
+
 TEST_F(SettingIOTest, AStoreSeesAnotherStoresWritesAtOnce) {
     CSettingIO other;
     other.WriteInt("WALL_CHANGER", "USEDPROC_FLAG", 1);
@@ -131,6 +201,7 @@ TEST(SettingIOLocation, FollowsTheExecutable) {
         WriteTextFile(folder + "\\PinWall.ini", "[DefaultData]\r\nProbe=" + std::to_string(place.value) + "\r\n");
         EXPECT_EQ(RunProgram("\"" + folder + "\\settings_probe.exe\""), place.value) << place.folder;
         RemoveTree(folder);
+        EXPECT_FALSE(FileExists(folder)) << place.folder;
     }
 }
 

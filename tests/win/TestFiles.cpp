@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/ProgramFolder.h"
+#include "framework/Handles.h"
+#include "framework/Win32FolderSearch.h"
 
 std::string TestFolder() { return ProgramFolder(); }
 
@@ -18,19 +20,23 @@ std::string MakeTestFolder(const char* name) {
 }
 
 void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
+    // The whole listing first: the folder is not changed while it is searched.
+    struct Entry {
+        std::string path;
+        bool isFolder;
+    };
+    std::vector<Entry> entries;
+    Win32FolderSearch search;
+    search.Search((folder + "\\*").c_str(), [&](const FoundEntry& found) {
+        const std::string name = found.name;
+        if (name != "." && name != "..") entries.push_back({folder + "\\" + name, found.isFolder});
+        return true;
+    });
+    for (const Entry& entry : entries) {
+        if (entry.isFolder)
+            RemoveTree(entry.path);
+        else
+            DeleteFileA(entry.path.c_str());
     }
     RemoveDirectoryA(folder.c_str());
 }
@@ -52,13 +58,13 @@ int RunProgram(const std::string& commandLine) {
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
     STARTUPINFOA startup{sizeof startup};
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
         return -1;
-    WaitForSingleObject(process.hProcess, INFINITE);
+    const fw::KernelHandle thread(started.hThread);
+    const fw::KernelHandle process(started.hProcess);
     DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    if (WaitForSingleObject(process.Get(), INFINITE) != WAIT_OBJECT_0 || !GetExitCodeProcess(process.Get(), &code))
+        return -1;
     return static_cast<int>(code);
 }
