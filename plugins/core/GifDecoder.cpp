@@ -8,10 +8,14 @@
 // pixels), else the screen's background index; frame pixels outside the
 // screen are dropped.
 //
-// A file is refused only when the screen, the tables or the start of the
-// first frame are missing. A compressed stream that stops early or turns
-// broken (a code beyond the table) keeps what was decoded and the rest of
-// the frame stays filled, as a partly downloaded GIF shows what arrived.
+// A file is refused when the screen, the tables or the start of the first
+// frame are missing. A compressed stream that stops early or turns broken (a
+// code beyond the table) keeps what was decoded and the rest of the frame
+// stays filled, as a partly downloaded GIF shows what arrived.
+//
+// No file costs much more than its pixels: the screen and the frame must
+// fit the one picture size limit, and a screen above a few megapixels is
+// made only when the bytes after the frame's start could fill it.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -39,12 +43,19 @@ constexpr int kLargestCodeSize = 8;
 constexpr int kLargestCodeWidth = 12;
 constexpr uint32_t kCodeLimit = 1u << kLargestCodeWidth;
 constexpr uint32_t kOutputTableEntries = 256;
+// A screen any file may declare (4 MiB in 8 bits), even one that ends at its
+// frame's start.
+constexpr uint64_t kAlwaysAffordablePixels = uint64_t{1} << 22;
+// A 12-bit code stands for at most kCodeLimit pixels, and narrower codes for
+// fewer per bit: at most this many pixels per 3 bytes of data.
+constexpr uint64_t kMostPixelsPerThreeBytes = 2 * kCodeLimit;
 
 // Fields in file order; every read fails past the end of the data.
 class ByteReader {
 public:
     ByteReader(const uint8_t* data, size_t length) : data_(data), length_(length) {}
 
+    size_t Left() const { return length_ - at_; }
     // The next count bytes, or null when fewer are left.
     const uint8_t* Take(size_t count) {
         if (count > length_ - at_) return nullptr;
@@ -339,6 +350,17 @@ private:
     std::array<uint8_t, kCodeLimit> stack_{};
 };
 
+// For a screen within the picture size limit: kSpiNoMemory for a frame
+// beyond it (an empty frame shows nothing and costs nothing); kSpiBrokenData
+// for a large screen that dataLeft bytes of codes could not fill.
+int CheckCost(const GifPicture& picture, size_t dataLeft) {
+    const Frame& frame = picture.frame;
+    if (frame.width != 0 && frame.height != 0 && !FitsPictureLimit(frame.width, frame.height)) return kSpiNoMemory;
+    const uint64_t pixels = uint64_t{picture.width} * picture.height;
+    const bool fillable = pixels <= kAlwaysAffordablePixels || pixels * 3 <= dataLeft * kMostPixelsPerThreeBytes;
+    return fillable ? kSpiSuccess : kSpiBrokenData;
+}
+
 void SetTable(const GifPicture& picture, PackedDib& block) {
     const ColorTable& table = picture.frame.table.rgb ? picture.frame.table : picture.global;
     if (!table.rgb) return SetGreyRamp(block, 1u << picture.frame.codeSize);
@@ -361,6 +383,8 @@ int DecodeGif(const uint8_t* data, size_t length, PackedDib& out) {
     if (!ReadPicture(reader, picture)) return kSpiBrokenData;
     PictureShape screen;
     int result = PlanPicture(picture.width, picture.height, 8, kOutputTableEntries, screen);
+    if (result != kSpiSuccess) return result;
+    result = CheckCost(picture, reader.Left());
     if (result != kSpiSuccess) return result;
     PackedDib block;
     result = AllocatePicture(screen, block);

@@ -5,20 +5,13 @@
 
 #include "image/core/SusieRecords.h"
 
-namespace {
-
-// A 32-bit Windows process has 2 GB of address space: no larger block can be
-// allocated there, so none is tried in any build.
-constexpr uint64_t kLargestBlock = INT32_MAX;
-
-}  // namespace
-
 int PlanPicture(uint64_t width, uint64_t height, uint16_t bitCount, uint32_t tableEntries, PictureShape& shape) {
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) return kSpiBrokenData;
     const uint32_t stride = RowStride(static_cast<int32_t>(width), bitCount);
     if (stride == 0) return kSpiBrokenData;
     const uint64_t rows = uint64_t{stride} * height;
     if (rows > UINT32_MAX) return kSpiBrokenData;
+    if (!FitsPictureLimit(static_cast<int64_t>(width), static_cast<int64_t>(height))) return kSpiNoMemory;
     shape.width = static_cast<int32_t>(width);
     shape.height = static_cast<int32_t>(height);
     shape.bitCount = bitCount;
@@ -29,9 +22,9 @@ int PlanPicture(uint64_t width, uint64_t height, uint16_t bitCount, uint32_t tab
 }
 
 int AllocatePicture(const PictureShape& shape, PackedDib& out) {
-    const uint64_t length = kDibHeaderSize + uint64_t{shape.tableEntries} * 4 + shape.imageSize;
-    if (length > kLargestBlock) return kSpiNoMemory;
-    PackedDib block = PackedDib::Allocate(static_cast<size_t>(length));
+    // Within the picture size limit the block stays far below 2 GB.
+    const size_t length = kDibHeaderSize + size_t{shape.tableEntries} * 4 + shape.imageSize;
+    PackedDib block = PackedDib::Allocate(length);
     if (!block) return kSpiNoMemory;
     block.Header() = PlainHeader(shape.width, shape.height, shape.bitCount, shape.imageSize, shape.tableEntries);
     out = std::move(block);

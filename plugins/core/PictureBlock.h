@@ -16,12 +16,13 @@ struct PictureShape {
 };
 
 // kSpiSuccess with shape filled in; kSpiBrokenData when a side is 0, does not
-// fit a bitmap header or the rows do not fit 32 bits.
+// fit a bitmap header or the rows do not fit 32 bits; kSpiNoMemory when the
+// picture is beyond the one picture size limit (FitsPictureLimit).
 int PlanPicture(uint64_t width, uint64_t height, uint16_t bitCount, uint32_t tableEntries, PictureShape& shape);
 
 // kSpiSuccess with out a zero-filled block whose header (colours used = the
-// table's entries) describes shape; kSpiNoMemory when a 32-bit process could
-// not hold it or it cannot be allocated.
+// table's entries) describes the planned shape; kSpiNoMemory when it cannot
+// be allocated.
 int AllocatePicture(const PictureShape& shape, PackedDib& out);
 
 // Entry index of the block's colour table (which must hold it).

@@ -14,8 +14,10 @@ bool IsGif(const uint8_t* head, size_t length);
 bool IsPnm(const uint8_t* head, size_t length);
 
 // kSpiSuccess with out filled, or kSpiUnknownFormat, kSpiBrokenData or
-// kSpiNoMemory with out left empty. A PNM file cut short is broken; a GIF
-// whose compressed data stops early keeps what arrived, like a partly
-// downloaded picture in a viewer (only a cut before the first frame's data is broken).
+// kSpiNoMemory with out left empty; kSpiNoMemory for a picture beyond the one
+// picture size limit. A PNM file cut short is broken; a GIF whose compressed
+// data stops early keeps what arrived, like a partly downloaded picture in a
+// viewer (a cut before the first frame's data is broken, and so is a screen
+// of more than a few megapixels that the bytes left could not fill).
 int DecodeGif(const uint8_t* data, size_t length, PackedDib& out);  // the first frame
 int DecodePnm(const uint8_t* data, size_t length, PackedDib& out);  // P1 to P6

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "base/LittleEndian.h"
 
@@ -26,8 +27,14 @@ constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
 constexpr uint16_t kFlagEncrypted = 0x0001;
 constexpr uint16_t kFlagStrongEncryption = 0x0040;
+constexpr uint16_t kFlagUtf8Name = 0x0800;
 constexpr uint16_t kExtendedTimestampTag = 0x5455;
 constexpr uint8_t kExtendedTimestampHasModification = 0x01;
+// Info-ZIP's Unicode Path: version 1, the CRC-32 of the stored name it stands
+// for, then the name in UTF-8.
+constexpr uint16_t kUnicodePathTag = 0x7075;
+constexpr uint8_t kUnicodePathVersion = 1;
+constexpr size_t kUnicodePathHeadSize = 5;
 
 // Deflate gives at most 258 bytes for the two bits of its shortest code pair.
 constexpr uint64_t kMaxDeflateRatio = 1032;
@@ -83,43 +90,75 @@ uint32_t DosTimestamp(uint16_t date, uint16_t time) {
     return ClampToTimestamp(DaysFromCivil(year, month, day) * 86400 + hours * 3600 + minutes * 60 + seconds);
 }
 
+uint32_t Crc32(const uint8_t* data, size_t length) {
+    return static_cast<uint32_t>(crc32_z(0, data, length));
+}
+
+// The first extra field of the given tag, when the fields up to it are whole.
+bool FindExtraField(const uint8_t* extra, size_t length, uint16_t tag, const uint8_t*& field, size_t& size) {
+    for (size_t at = 0; Fits(at, 4, length);) {
+        const uint16_t fieldTag = GetLittle16(extra + at);
+        const size_t fieldSize = GetLittle16(extra + at + 2);
+        at += 4;
+        if (!Fits(at, fieldSize, length)) return false;
+        if (fieldTag == tag) {
+            field = extra + at;
+            size = fieldSize;
+            return true;
+        }
+        at += fieldSize;
+    }
+    return false;
+}
+
 // The modification time of an "extended timestamp" extra field (Info-ZIP
 // writes it: true UTC seconds), when the extra fields hold one.
 bool FindExtendedTimestamp(const uint8_t* extra, size_t length, uint32_t& timestamp) {
-    for (size_t at = 0; Fits(at, 4, length);) {
-        const uint16_t tag = GetLittle16(extra + at), size = GetLittle16(extra + at + 2);
-        at += 4;
-        if (!Fits(at, size, length)) return false;
-        if (tag == kExtendedTimestampTag && size >= 5 && (extra[at] & kExtendedTimestampHasModification)) {
-            timestamp = ClampToTimestamp(static_cast<int32_t>(GetLittle32(extra + at + 1)));
-            return true;
-        }
-        at += size;
+    const uint8_t* field = nullptr;
+    size_t size = 0;
+    if (!FindExtraField(extra, length, kExtendedTimestampTag, field, size) || size < 5 ||
+        !(field[0] & kExtendedTimestampHasModification))
+        return false;
+    timestamp = ClampToTimestamp(static_cast<int32_t>(GetLittle32(field + 1)));
+    return true;
+}
+
+// Where the member's name is in UTF-8: the stored name under flag bit 11,
+// else a Unicode Path field made for exactly the stored name (a tool that
+// renamed the member without knowing the field leaves a CRC that no longer
+// matches). False when the archive gives no UTF-8 name.
+bool FindUtf8Name(uint16_t flags, const uint8_t* name, size_t nameLength, const uint8_t* extra, size_t extraLength,
+                  const uint8_t*& utf8, size_t& utf8Length) {
+    if (flags & kFlagUtf8Name) {
+        utf8 = name;
+        utf8Length = nameLength;
+        return true;
     }
-    return false;
+    const uint8_t* field = nullptr;
+    size_t size = 0;
+    if (!FindExtraField(extra, extraLength, kUnicodePathTag, field, size) || size <= kUnicodePathHeadSize ||
+        field[0] != kUnicodePathVersion || GetLittle32(field + 1) != Crc32(name, nameLength))
+        return false;
+    utf8 = field + kUnicodePathHeadSize;
+    utf8Length = size - kUnicodePathHeadSize;
+    return true;
 }
 
 // Splits a stored name ("folder/sub/name", "folder/" for a folder) into the
 // record's path with '\' separators and its file name. '/' is never a trail
 // byte of a double-byte character, so the bytes can be scanned one by one.
 // False when a part does not fit the record or the name holds a NUL.
-bool SetPathAndName(const uint8_t* name, size_t length, SusieFileInfo& info) {
-    if (length == 0 || std::memchr(name, '\0', length)) return false;
-    const uint8_t* lastSlash = nullptr;
-    for (const uint8_t* p = name; p < name + length; ++p)
-        if (*p == '/') lastSlash = p;
-    const size_t pathLength = lastSlash ? static_cast<size_t>(lastSlash - name) + 1 : 0;
-    const size_t nameLength = length - pathLength;
+bool SetPathAndName(const std::string& name, SusieFileInfo& info) {
+    if (name.empty() || name.find('\0') != std::string::npos) return false;
+    const size_t lastSlash = name.rfind('/');
+    const size_t pathLength = lastSlash == std::string::npos ? 0 : lastSlash + 1;
+    const size_t nameLength = name.size() - pathLength;
     if (pathLength >= sizeof info.path || nameLength >= sizeof info.fileName) return false;
-    for (size_t i = 0; i < pathLength; ++i) info.path[i] = name[i] == '/' ? '\\' : static_cast<char>(name[i]);
+    for (size_t i = 0; i < pathLength; ++i) info.path[i] = name[i] == '/' ? '\\' : name[i];
     info.path[pathLength] = '\0';
-    std::memcpy(info.fileName, name + pathLength, nameLength);
+    name.copy(info.fileName, nameLength, pathLength);
     info.fileName[nameLength] = '\0';
     return true;
-}
-
-uint32_t Crc32(const uint8_t* data, uint32_t length) {
-    return static_cast<uint32_t>(crc32(0, data, length));
 }
 
 int CopyStored(const uint8_t* in, uint8_t* out, uint32_t length, const ZipProgress& progress) {
@@ -214,14 +253,26 @@ int ZipArchive::Open(const uint8_t* data, size_t length) {
     if (directorySize > end) return kSpiBrokenData;
     const size_t directoryStart = end - directorySize;
     if (directoryOffset > directoryStart || entries > directorySize / kDirectoryEntrySize) return kSpiBrokenData;
+    int read = kSpiNoMemory;
     try {
         members_.reserve(entries);
+        read = ReadMembers(directoryStart, end, entries, directoryStart - directoryOffset);
     } catch (const std::bad_alloc&) {
-        return kSpiNoMemory;
+        read = kSpiNoMemory;
     }
-    const int read = ReadMembers(directoryStart, end, entries, directoryStart - directoryOffset);
     if (read != kSpiSuccess) members_.clear();
     return read;
+}
+
+std::string ZipArchive::SystemName(const uint8_t* entry, uint16_t flags, size_t nameLength, size_t extraLength) const {
+    const uint8_t* name = entry + kDirectoryEntrySize;
+    const uint8_t* utf8 = nullptr;
+    size_t utf8Length = 0;
+    std::string converted;
+    if (toSystemCodePage_ && FindUtf8Name(flags, name, nameLength, name + nameLength, extraLength, utf8, utf8Length) &&
+        toSystemCodePage_(utf8, utf8Length, converted))
+        return converted;
+    return std::string(reinterpret_cast<const char*>(name), nameLength);
 }
 
 int ZipArchive::ReadMembers(size_t at, size_t directoryEnd, uint32_t count, size_t bias) {
@@ -233,15 +284,15 @@ int ZipArchive::ReadMembers(size_t at, size_t directoryEnd, uint32_t count, size
         const size_t commentLength = GetLittle16(entry + 32);
         const size_t variable = nameLength + extraLength + commentLength;
         if (!Fits(at + kDirectoryEntrySize, variable, directoryEnd)) return kSpiBrokenData;
-        const uint8_t* name = entry + kDirectoryEntrySize;
+        const uint8_t* extra = entry + kDirectoryEntrySize + nameLength;
         at += kDirectoryEntrySize + variable;
 
         Member member{};
-        if (!SetPathAndName(name, nameLength, member.info)) continue;
         member.flags = GetLittle16(entry + 8);
+        if (!SetPathAndName(SystemName(entry, member.flags, nameLength, extraLength), member.info)) continue;
         member.method = GetLittle16(entry + 10);
         SetMethodText(member.method, member.info.method);
-        if (!FindExtendedTimestamp(name + nameLength, extraLength, member.info.timestamp))
+        if (!FindExtendedTimestamp(extra, extraLength, member.info.timestamp))
             member.info.timestamp = DosTimestamp(GetLittle16(entry + 14), GetLittle16(entry + 12));
         member.info.crc = GetLittle32(entry + 16);
         member.info.compressedSize = GetLittle32(entry + 20);

@@ -2,12 +2,19 @@
 // archive entry records, and extraction of stored and deflated members with
 // their CRC-32 checked. Every offset and size is checked against the byte
 // range, so a cut or damaged archive gives a result code, never a read
-// outside it. Names stay the bytes the archive holds (the system code page).
+// outside it.
+//
+// A name the archive marks as UTF-8 (general purpose flag bit 11, or an
+// Info-ZIP Unicode Path extra field that belongs to the stored name) is
+// turned into the system code page by a converter the caller gives; every
+// other name stays the bytes the archive holds (the system code page).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "image/core/SusieRecords.h"
@@ -24,8 +31,15 @@ using ZipProgress = std::function<bool(uint32_t done, uint32_t total)>;
 // so a damaged size cannot make us allocate for nothing.
 using ZipOutput = std::function<uint8_t*(uint32_t size)>;
 
+// Turns a name of length UTF-8 bytes into name in the system code page;
+// false when the bytes are not UTF-8.
+using ZipNameConverter = std::function<bool(const uint8_t* utf8, size_t length, std::string& name)>;
+
 class ZipArchive {
 public:
+    // Without a converter, UTF-8 names stay their bytes too.
+    explicit ZipArchive(ZipNameConverter toSystemCodePage = nullptr) : toSystemCodePage_(std::move(toSystemCodePage)) {}
+
     struct Member {
         SusieFileInfo info;   // position: the local header's offset from the range start
         uint16_t method = 0;
@@ -38,8 +52,9 @@ public:
     // self-extractor's program) is allowed and counted into the positions.
     // kSpiSuccess, kSpiUnknownFormat for a multi-volume or ZIP64 directory,
     // kSpiBrokenData for a missing or damaged one, kSpiNoMemory. A member
-    // whose path or name does not fit the entry record, or holds a NUL byte,
-    // is left out: the interface could not name it.
+    // whose path or name, in the system code page, does not fit the entry
+    // record, or holds a NUL byte, is left out: the interface could not name
+    // it. A UTF-8 name the converter refuses keeps its stored bytes.
     int Open(const uint8_t* data, size_t length);
 
     // The members in directory order; a folder has an empty file name.
@@ -57,9 +72,12 @@ public:
 
 private:
     int ReadMembers(size_t directoryStart, size_t directoryEnd, uint32_t count, size_t bias);
+    // The name of the directory entry at entry in the system code page.
+    std::string SystemName(const uint8_t* entry, uint16_t flags, size_t nameLength, size_t extraLength) const;
     // Where the member's compressed bytes start, behind its local header.
     int FindData(const Member& member, size_t& dataStart) const;
 
+    ZipNameConverter toSystemCodePage_;
     const uint8_t* data_ = nullptr;
     size_t length_ = 0;
     std::vector<Member> members_;

@@ -42,6 +42,7 @@ inline void ExpectSoundResult(int result, const PackedDib& block, const std::str
 // the first headLength bytes where the sizes and tables are. The sanitizers
 // catch any read or write outside the data or the block.
 inline void DecodeWithRandomFlips(Decoder decode, const std::vector<uint8_t>& bytes, size_t headLength, int rounds) {
+    ASSERT_FALSE(bytes.empty()) << "no file to damage: its fixture is missing";
     std::mt19937 random(20240601);
     for (int round = 0; round < rounds; ++round) {
         std::vector<uint8_t> damaged = bytes;

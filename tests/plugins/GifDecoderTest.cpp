@@ -351,6 +351,78 @@ TEST(GifDecoder, RefusesFilesWithoutTheStartOfAFrame) {
     }
 }
 
+// The one picture size limit holds for the screen, which is allocated, and
+// for the frame, whose pixels are decoded: a few bytes can declare either.
+TEST(GifDecoder, RefusesAScreenOrAFrameBeyondThePictureLimit) {
+    const auto onScreen = [](uint16_t width, uint16_t height, uint16_t frameWidth, uint16_t frameHeight) {
+        return GifBuilder(width, height).Frame(0, 0, frameWidth, frameHeight).Codes(2, {kClear, 1, kEnd}).Bytes();
+    };
+    const struct Case {
+        const char* what;
+        std::vector<uint8_t> gif;
+        int result;
+    } cases[] = {
+        {"a 24-byte file declaring a 49968 x 38033 screen",
+         GifBuilder(49968, 38033).Frame(0, 0, 1, 1).Raw({2}).Bytes(), kSpiNoMemory},
+        {"a screen wider than the limit", onScreen(32769, 1, 1, 1), kSpiNoMemory},
+        {"a screen as wide as the limit", onScreen(32768, 1, 1, 1), kSpiSuccess},
+        {"a frame wider than the limit", onScreen(1, 1, 32769, 1), kSpiNoMemory},
+        {"a frame taller than the limit", onScreen(1, 1, 1, 32769), kSpiNoMemory},
+        {"a frame of more pixels than the limit", onScreen(1, 1, 32768, 4097), kSpiNoMemory},
+        {"a frame of as many pixels as the limit", onScreen(1, 1, 32768, 4096), kSpiSuccess},
+    };
+    ASSERT_EQ(cases[0].gif.size(), 24u);
+    for (const Case& c : cases) {
+        PackedDib block;
+        const int result = Decode(c.gif, block);
+        EXPECT_EQ(result, c.result) << c.what;
+        ExpectSoundResult(result, block, c.what);
+    }
+}
+
+// A byte of LZW data stands for at most 4096 x 8 / 12 pixels (a 12-bit code
+// for a string of at most 4096). A screen of up to 2^22 pixels is made
+// whatever follows the frame's start; a larger one only when the bytes after
+// the frame's code size could fill it.
+TEST(GifDecoder, ALargeScreenNeedsTheBytesToFillIt) {
+    const auto withBytesAfterCodeSize = [](uint16_t width, uint16_t height, size_t count) {
+        std::vector<uint8_t> gif =
+            GifBuilder(width, height).Frame(0, 0, 1, 1).Codes(2, {kClear, 1, kEnd}).Trailer().Bytes();
+        const size_t after = gif.size() - (FirstFrameAt(gif) + 11);
+        gif.resize(gif.size() + count - after, 0);
+        return gif;
+    };
+    const struct Case {
+        const char* what;
+        std::vector<uint8_t> gif;
+        int result;
+    } cases[] = {
+        {"2^22 pixels and almost no data", withBytesAfterCodeSize(2048, 2048, 4), kSpiSuccess},
+        {"2^22 + 4096 pixels and almost no data", withBytesAfterCodeSize(4096, 1025, 4), kSpiBrokenData},
+        {"2^23 pixels and 3071 bytes", withBytesAfterCodeSize(4096, 2048, 3071), kSpiBrokenData},
+        {"2^23 pixels and 3072 bytes", withBytesAfterCodeSize(4096, 2048, 3072), kSpiSuccess},
+    };
+    for (const Case& c : cases) {
+        PackedDib block;
+        const int result = Decode(c.gif, block);
+        EXPECT_EQ(result, c.result) << c.what;
+        ExpectSoundResult(result, block, c.what);
+    }
+
+    // The densest stream there is, one colour: every code adds the longest
+    // string, and the full table's last entry (4091 pixels) repeats.
+    std::vector<uint16_t> codes = {kClear, 0};
+    for (uint16_t code = 6; code < 4096; ++code) codes.push_back(code);
+    codes.insert(codes.end(), 5, 4095);
+    codes.push_back(kEnd);
+    PackedDib block;
+    ASSERT_EQ(Decode(GifBuilder(4096, 2048, 1).Global(kFourColours).Frame(0, 0, 4096, 2048).Codes(2, codes).Bytes(),
+                     block),
+              kSpiSuccess);
+    const std::vector<uint8_t> indices = TopDownIndices(block);
+    EXPECT_EQ(std::count(indices.begin(), indices.end(), 0), 4096 * 2048);
+}
+
 TEST(GifDecoder, KnowsItsFilesByTheirFirstBytes) {
     const struct Case {
         std::string head;
@@ -387,9 +459,6 @@ public:
 
 private:
     MadeGifs() {
-#ifdef _WIN32
-        problem_ = "ImageMagick runs in the native build only";
-#else
         folder_ = std::filesystem::temp_directory_path() / ("pinwall-gif-" + std::to_string(std::random_device()()));
         std::filesystem::create_directories(folder_);
         const std::string suite = kTestPictures + "/libpng/contrib/pngsuite/";
@@ -406,20 +475,29 @@ private:
             {"two-colour", Quoted(suite + "basn0g01.png"), "", 1},
             {"transparent", Quoted(suite + "ftbrn2c08.png"), "", 1},
             {"animated", Quoted(suite + "basn2c08.png") + " " + Quoted(suite + "basn3p08.png"), "-delay 10", 2},
+            // A screen of more than 2^22 pixels, filled by little data (two
+            // colours at most: choosing a table for one is slow).
+            {"large-solid", Quoted("xc:#3060a0"), "-size 4096x1025 +dither -colors 2", 1},
         };
         for (const auto& gif : gifs) {
             const std::string path = Path(std::string(gif.name) + ".gif");
             Run("convert " + std::string(gif.options) + " " + gif.sources + " " + Quoted(path));
-            for (int frame = 0; frame < gif.frames; ++frame)
-                Run("convert " + Quoted(path + "[" + std::to_string(frame) + "]") + " " +
-                    Quoted(Path(std::string(gif.name) + "-" + std::to_string(frame) + ".ppm")));
+            RequireFile(path);
+            for (int frame = 0; frame < gif.frames; ++frame) {
+                const std::string ppm = Path(std::string(gif.name) + "-" + std::to_string(frame) + ".ppm");
+                Run("convert " + Quoted(path + "[" + std::to_string(frame) + "]") + " " + Quoted(ppm));
+                RequireFile(ppm);
+            }
         }
-#endif
     }
     static std::string Quoted(const std::string& text) { return "'" + text + "'"; }
     std::string Path(const std::string& name) const { return (folder_ / name).string(); }
     void Run(const std::string& command) {
         if (problem_.empty() && std::system((command + " 2>&1").c_str()) != 0) problem_ = "failed: " + command;
+    }
+    // A test must never read past the end of a file that was not made.
+    void RequireFile(const std::string& path) {
+        if (problem_.empty() && FileBytes(path).size() < 13) problem_ = "ImageMagick made no picture in " + path;
     }
 
     std::filesystem::path folder_;
@@ -428,14 +506,12 @@ private:
 
 class GifFromImageMagick : public testing::Test {
 protected:
-    void SetUp() override {
-        if (!MadeGifs::Get().Ready()) GTEST_SKIP() << MadeGifs::Get().Problem();
-    }
+    void SetUp() override { ASSERT_TRUE(MadeGifs::Get().Ready()) << MadeGifs::Get().Problem(); }
     static const MadeGifs& Made() { return MadeGifs::Get(); }
 };
 
 TEST_F(GifFromImageMagick, DecodesLikeImageMagick) {
-    for (const char* name : {"photo", "interlaced", "small", "two-colour", "transparent"}) {
+    for (const char* name : {"photo", "interlaced", "small", "two-colour", "transparent", "large-solid"}) {
         PackedDib block;
         ASSERT_EQ(Decode(Made().Gif(name), block), kSpiSuccess) << name;
         ASSERT_TRUE(block.IsWellFormed()) << name;
@@ -457,6 +533,9 @@ TEST_F(GifFromImageMagick, TheFixturesAreWhatTheirNamesSay) {
     ASSERT_NE(control, transparent.begin() + FirstFrameAt(transparent));
     EXPECT_TRUE(control[3] & 1);  // a transparent index
     EXPECT_FALSE(SamePicture(Made().Reference("animated", 0), Made().Reference("animated", 1)));
+    const std::vector<uint8_t> large = Made().Gif("large-solid");
+    EXPECT_EQ(std::vector<uint8_t>(large.begin() + 6, large.begin() + 10), (std::vector<uint8_t>{0, 16, 1, 4}));
+    EXPECT_LT(large.size(), size_t{8192}) << "a large screen from few bytes";
 }
 
 TEST_F(GifFromImageMagick, TakesTheFirstFrameOfAnAnimation) {

@@ -228,12 +228,40 @@ TEST(PnmDecoder, RefusesWhatIsNotAWholePicture) {
         {"width without end", Text("P5 99999999999999999999 1 255\n\x01"), kSpiBrokenData},
         {"row bytes past 32 bits", Text("P6 1431655766 1 255\n\x01"), kSpiBrokenData},
         {"stride x height past 32 bits", Text("P5 65536 65537 255\n\x01"), kSpiBrokenData},
-        {"a large picture without its raster", Text("P5 40000 40000 255\n\x01"), kSpiBrokenData},
+        {"a large picture without its raster", Text("P5 10000 10000 255\n\x01"), kSpiBrokenData},
+        {"a picture beyond the size limit without its raster", Text("P5 40000 40000 255\n\x01"), kSpiNoMemory},
     };
     for (const Case& c : cases) {
         PackedDib block = PackedDib::Make24(1, 1);
         EXPECT_EQ(Decode(Bytes(c.file), block), c.result) << c.what;
         EXPECT_FALSE(block) << c.what;
+    }
+}
+
+// Whole files at and beyond the one picture size limit: one bit a pixel
+// keeps them small enough to make here.
+TEST(PnmDecoder, DecodesUpToThePictureLimitAndRefusesBeyondIt) {
+    const auto bitmap = [](uint32_t width, uint32_t height) {
+        std::string file = "P4 " + std::to_string(width) + " " + std::to_string(height) + "\n";
+        file.append(size_t{(width + 7) / 8} * height, '\x55');
+        return Bytes(file);
+    };
+    const struct Case {
+        const char* what;
+        uint32_t width;
+        uint32_t height;
+        int result;
+    } cases[] = {
+        {"as wide as the limit", 32768, 1, kSpiSuccess},
+        {"wider than the limit", 32769, 1, kSpiNoMemory},
+        {"taller than the limit", 1, 32769, kSpiNoMemory},
+        {"as many pixels as the limit", 8192, 16384, kSpiSuccess},
+        {"more pixels than the limit", 8192, 16385, kSpiNoMemory},
+    };
+    for (const Case& c : cases) {
+        PackedDib block;
+        EXPECT_EQ(Decode(bitmap(c.width, c.height), block), c.result) << c.what;
+        EXPECT_EQ(static_cast<bool>(block), c.result == kSpiSuccess) << c.what;
     }
 }
 
@@ -264,7 +292,9 @@ TEST(PnmDecoder, EveryCutOfARealFileIsRefused) {
 }
 
 TEST(PnmDecoder, DamagedRealFilesNeverOverrun) {
-    DecodeWithRandomFlips(DecodePnm, FileBytes(kTestOrig), 16, 1500);
+    const std::vector<uint8_t> file = FileBytes(kTestOrig);
+    ASSERT_FALSE(file.empty()) << kTestOrig << " is missing";
+    DecodeWithRandomFlips(DecodePnm, file, 16, 1500);
     DecodeWithRandomFlips(DecodePnm, EncodePnm(3, kOrigWidth, kOrigHeight, 255, OrigSamples()), 16, 200);
 }
 

@@ -1,6 +1,7 @@
 // The ZIP reader on archives made by Debian's zip tool from real files, and
-// on cut and damaged copies of them. Every archive is copied into a buffer of
-// its exact size first, so the sanitizer sees any read past its end.
+// on cut and damaged copies of them; its names on archives that other
+// archivers made with names in UTF-8. Every archive is read into a buffer of
+// its exact size, so the sanitizer sees any read past its end.
 #include "plugins/core/ZipArchive.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ Extraction Extract(const ZipArchive& archive, const ZipArchive::Member& member,
 
 // The files the archives are made of, and the archives, made once for all tests.
 struct Fixtures {
-    bool ok = false;
+    std::string problem;  // why the archives could not be made; empty when they were
     fs::path folder;
     std::map<std::string, Bytes> files;  // by archive path and name with '\'
     Bytes mixed;     // a stored picture, a deflated picture, folders, an empty file, a Japanese name
@@ -105,8 +106,11 @@ struct Fixtures {
         fs::remove_all(folder);
         const fs::path members = folder / "members";
         fs::create_directories(members / "sub" / "deeper");
-        fs::copy_file(kPictures + "testorig.jpg", members / "testorig.jpg");
-        fs::copy_file(kPictures + "testorig.ppm", members / "testorig.ppm");
+        for (const char* picture : {"testorig.jpg", "testorig.ppm"}) {
+            std::error_code error;
+            fs::copy_file(kPictures + picture, members / picture, error);
+            if (error) problem = "cannot copy " + kPictures + picture + ": " + error.message();
+        }
         std::string notes;
         for (int i = 0; i < 200; ++i) notes += "A line of notes, said again and again.\n";
         WriteBytes(members / "sub" / "notes.txt", TextBytes(notes));
@@ -124,26 +128,33 @@ struct Fixtures {
         files["sub\\" + kJapaneseName] = ReadBytes(members / "sub" / kJapaneseName);
         files["sub\\deeper\\empty.bin"] = {};
 
-        ok = Run("zip -q -0 ../mixed.zip testorig.jpg && zip -q -r ../mixed.zip testorig.ppm sub") &&
-             Run("zip -q -r ../small.zip sub") && Run("zip -q ../one.zip sub/notes.txt") &&
-             Run("zip -q -0 ../large-stored.zip large.bin && zip -q ../large-deflated.zip large.bin") &&
-             Run("touch -d @" + std::to_string(kOddTime) + " stamp.txt && zip -q ../ut.zip stamp.txt") &&
-             Run("touch -d @" + std::to_string(kEvenTime) + " stamp.txt && TZ=UTC zip -q -X ../dos.zip stamp.txt") &&
-             Run("zip -q ../long.zip " + std::string(199, 'a') + " " + std::string(200, 'b'));
-        mixed = ReadBytes(folder / "mixed.zip");
-        small = ReadBytes(folder / "small.zip");
-        one = ReadBytes(folder / "one.zip");
-        largeStored = ReadBytes(folder / "large-stored.zip");
-        largeDeflated = ReadBytes(folder / "large-deflated.zip");
-        utTime = ReadBytes(folder / "ut.zip");
-        dosTime = ReadBytes(folder / "dos.zip");
-        longNames = ReadBytes(folder / "long.zip");
+        Run("zip -q -0 ../mixed.zip testorig.jpg && zip -q -r ../mixed.zip testorig.ppm sub");
+        Run("zip -q -r ../small.zip sub");
+        Run("zip -q ../one.zip sub/notes.txt");
+        Run("zip -q -0 ../large-stored.zip large.bin && zip -q ../large-deflated.zip large.bin");
+        Run("touch -d @" + std::to_string(kOddTime) + " stamp.txt && zip -q ../ut.zip stamp.txt");
+        Run("touch -d @" + std::to_string(kEvenTime) + " stamp.txt && TZ=UTC zip -q -X ../dos.zip stamp.txt");
+        Run("zip -q ../long.zip " + std::string(199, 'a') + " " + std::string(200, 'b'));
+        mixed = ReadArchive("mixed.zip");
+        small = ReadArchive("small.zip");
+        one = ReadArchive("one.zip");
+        largeStored = ReadArchive("large-stored.zip");
+        largeDeflated = ReadArchive("large-deflated.zip");
+        utTime = ReadArchive("ut.zip");
+        dosTime = ReadArchive("dos.zip");
+        longNames = ReadArchive("long.zip");
     }
     ~Fixtures() { fs::remove_all(folder); }
 
-    bool Run(const std::string& command) const {
+    void Run(const std::string& command) {
         const std::string line = "cd '" + (folder / "members").string() + "' && export LC_ALL=C && " + command;
-        return std::system(line.c_str()) == 0;
+        if (problem.empty() && std::system(line.c_str()) != 0) problem = "Debian's zip failed: " + command;
+    }
+    // The tests read an archive's end record at once: an empty one must not get that far.
+    Bytes ReadArchive(const std::string& name) {
+        Bytes bytes = ReadBytes(folder / name);
+        if (problem.empty() && bytes.size() < 22) problem = "zip made no archive " + name;
+        return bytes;
     }
 };
 
@@ -154,7 +165,7 @@ const Fixtures& TheFixtures() {
 
 class ZipArchiveTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(TheFixtures().ok) << "Debian's zip could not make the archives"; }
+    void SetUp() override { ASSERT_EQ(TheFixtures().problem, "") << "the archives could not be made"; }
     const Fixtures& fx = TheFixtures();
 };
 
@@ -441,6 +452,201 @@ TEST_F(ZipArchiveTest, RefusesDamagedHeadersAndUnsupportedMembers) {
         const Extraction extracted = Extract(archive, archive.Members()[0]);
         EXPECT_EQ(extracted.code, c.extractCode);
         EXPECT_EQ(extracted.roomAsked, c.roomAsked);
+    }
+}
+
+// Archives with names in UTF-8, made by today's archivers (see
+// tests/fixtures/zip/make-fixtures.sh), and names.txt: their names as
+// Python's zipfile reads them, with the Unicode Path fields whose CRC-32
+// matches taken as the names they stand for.
+const std::string kNameFixtures = PINWALL_FIXTURES "/zip/";
+
+struct PythonName {
+    std::string archive;
+    bool utf8 = false;
+    std::string name;  // in UTF-8, or the stored bytes
+};
+
+Bytes FromHex(const std::string& hex) {
+    Bytes bytes;
+    for (size_t at = 0; at + 1 < hex.size(); at += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16)));
+    return bytes;
+}
+
+std::vector<PythonName> PythonNames() {
+    std::vector<PythonName> names;
+    std::ifstream in(kNameFixtures + "names.txt");
+    for (std::string line; std::getline(in, line);) {
+        const size_t first = line.find('\t'), second = line.find('\t', first + 1);
+        if (second == std::string::npos) continue;
+        PythonName name{line.substr(0, first), line.compare(first + 1, second - first - 1, "utf8") == 0, {}};
+        const std::string text = line.substr(second + 1);
+        if (name.utf8) {
+            name.name = text;
+        } else {
+            const Bytes raw = FromHex(text);
+            name.name.assign(raw.begin(), raw.end());
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+// A stand-in for the system's conversion that keeps the UTF-8 and notes
+// every name it was given.
+struct RecordingConverter {
+    std::vector<std::string> given;
+    ZipNameConverter Converter() {
+        return [this](const uint8_t* utf8, size_t length, std::string& name) {
+            given.emplace_back(reinterpret_cast<const char*>(utf8), length);
+            name = given.back();
+            return true;
+        };
+    }
+};
+
+// The record's path with '/' again, and its name: the stored form of the name.
+std::string StoredForm(const SusieFileInfo& info) {
+    std::string path = info.path;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path + info.fileName;
+}
+
+class ZipNames : public testing::Test {
+protected:
+    // The archive of that name among the fixtures, which must be there.
+    static Bytes Fixture(const std::string& name) {
+        Bytes bytes = ReadBytes(kNameFixtures + name);
+        EXPECT_GE(bytes.size(), 22u) << kNameFixtures + name << " is missing";
+        return bytes;
+    }
+};
+
+TEST_F(ZipNames, ReadsEveryArchiversNamesAsPythonsZipfileDoes) {
+    const std::vector<PythonName> expected = PythonNames();
+    ASSERT_GE(expected.size(), 10u) << kNameFixtures << "names.txt is missing";
+    // long-utf8.zip, whose stored name is too long for the record, has a test of its own.
+    for (const char* file : {"python.zip", "7zip.zip", "bsdtar.zip", "unicode-path.zip", "shift-jis.zip"}) {
+        SCOPED_TRACE(file);
+        const Bytes zip = Fixture(file);
+        ASSERT_FALSE(HasFailure());
+        RecordingConverter recording;
+        ZipArchive archive(recording.Converter());
+        ASSERT_EQ(archive.Open(zip.data(), zip.size()), kSpiSuccess);
+        std::vector<std::string> listed;
+        for (const auto& member : archive.Members()) listed.push_back(StoredForm(member.info));
+        std::vector<std::string> pythons, converted;
+        for (const PythonName& name : expected) {
+            if (name.archive != file) continue;
+            pythons.push_back(name.name);
+            if (name.utf8) converted.push_back(name.name);
+        }
+        EXPECT_EQ(listed, pythons);
+        EXPECT_EQ(recording.given, converted) << "the converter gets the UTF-8 names, and only those";
+    }
+}
+
+TEST_F(ZipNames, ThePathAndTheNameAreSplitAfterTheConversion) {
+    const Bytes zip = Fixture("python.zip");
+    ASSERT_FALSE(HasFailure());
+    const ZipNameConverter toUpperAscii = [](const uint8_t* utf8, size_t length, std::string& name) {
+        name.assign(reinterpret_cast<const char*>(utf8), length);
+        for (char& c : name) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        return true;
+    };
+    ZipArchive archive(toUpperAscii);
+    ASSERT_EQ(archive.Open(zip.data(), zip.size()), kSpiSuccess);
+    ASSERT_EQ(archive.Members().size(), 6u);
+    const SusieFileInfo& folder = archive.Members()[3].info;
+    const SusieFileInfo& inFolder = archive.Members()[4].info;
+    EXPECT_STREQ(folder.path, u8"アルバム\\");
+    EXPECT_STREQ(folder.fileName, "");
+    EXPECT_STREQ(inFolder.path, u8"アルバム\\");
+    EXPECT_STREQ(inFolder.fileName, u8"表紙.JPG");
+    EXPECT_STREQ(archive.Members()[1].info.fileName, "CAF\xC3\xA9.JPG");  // é in UTF-8
+}
+
+// The record has room for 199 bytes: what must fit is the converted name.
+TEST_F(ZipNames, TheRecordMustHoldTheConvertedName) {
+    const Bytes zip = Fixture("long-utf8.zip");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(Get16(zip, FirstDirectoryEntry(zip) + 28), 202) << "the stored name's length";
+    const auto giving = [](std::string result, bool accepted = true) -> ZipNameConverter {
+        return [result, accepted](const uint8_t*, size_t, std::string& name) {
+            name = result;
+            return accepted;
+        };
+    };
+    const struct {
+        const char* what;
+        ZipNameConverter converter;
+        std::vector<std::string> names;  // path and name
+    } cases[] = {
+        {"no converter: the stored 202 bytes", nullptr, {}},
+        {"a converter keeping 202 bytes", giving(std::string(202, 'a')), {}},
+        {"a converter giving 199 bytes", giving(std::string(199, 'a')), {std::string(199, 'a')}},
+        {"a converter giving 200 bytes", giving(std::string(200, 'a')), {}},
+        {"a converter giving a folder", giving("f/name.jpg"), {"f\\name.jpg"}},
+        {"a converter giving a NUL", giving(std::string("a\0b", 3)), {}},
+        {"a converter refusing: the stored bytes", giving(std::string(199, 'a'), false), {}},
+    };
+    for (const auto& c : cases) {
+        ZipArchive archive(c.converter);
+        ASSERT_EQ(archive.Open(zip.data(), zip.size()), kSpiSuccess) << c.what;
+        std::vector<std::string> names;
+        for (const auto& member : archive.Members()) names.push_back(PathAndName(member.info));
+        EXPECT_EQ(names, c.names) << c.what;
+    }
+}
+
+// The Unicode Path field stands for the stored name only while its CRC-32
+// is that name's and its version is 1; flag bit 11 says the stored name is
+// UTF-8 itself.
+TEST_F(ZipNames, AUnicodePathFieldCountsForTheNameItWasMadeFor) {
+    const Bytes original = Fixture("unicode-path.zip");
+    ASSERT_FALSE(HasFailure());
+    const size_t entry = FirstDirectoryEntry(original);
+    const size_t field = entry + 46 + Get16(original, entry + 28);
+    ASSERT_EQ(Get16(original, field), 0x7075);
+    using Patch = std::function<void(Bytes&)>;
+    const struct {
+        const char* what;
+        Patch patch;
+        std::string name;
+        bool converted;
+    } cases[] = {
+        {"as made", [](Bytes&) {}, u8"写真.jpg", true},
+        {"another version", [&](Bytes& z) { z[field + 4] = 2; }, "__.jpg", false},
+        {"a CRC one off", [&](Bytes& z) { Put32(z, field + 5, Get32(z, field + 5) ^ 1); }, "__.jpg", false},
+        {"the stored name renamed", [&](Bytes& z) { z[entry + 46] = 'x'; }, "x_.jpg", false},
+        {"no UTF-8 after the head", [&](Bytes& z) { Put16(z, field + 2, 5); }, "__.jpg", false},
+        {"a field size past the extra fields", [&](Bytes& z) { Put16(z, field + 2, 200); }, "__.jpg", false},
+        {"flag bit 11: the stored name is the UTF-8 one", [&](Bytes& z) { z[entry + 9] |= 0x08; }, "__.jpg", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes zip = original;
+        c.patch(zip);
+        RecordingConverter recording;
+        ZipArchive archive(recording.Converter());
+        ASSERT_EQ(archive.Open(zip.data(), zip.size()), kSpiSuccess);
+        ASSERT_EQ(archive.Members().size(), 2u);
+        EXPECT_EQ(PathAndName(archive.Members()[0].info), c.name);
+        EXPECT_EQ(recording.given.size(), c.converted ? 1u : 0u);
+        EXPECT_STREQ(archive.Members()[1].info.fileName, "old.jpg") << "its field's CRC is stale";
+    }
+}
+
+TEST_F(ZipNames, AUtf8NameTheConverterRefusesKeepsItsStoredBytes) {
+    const Bytes zip = Fixture("python.zip");
+    ASSERT_FALSE(HasFailure());
+    const ZipNameConverter refusing = [](const uint8_t*, size_t, std::string&) { return false; };
+    for (const ZipNameConverter& converter : {refusing, ZipNameConverter()}) {
+        ZipArchive archive(converter);
+        ASSERT_EQ(archive.Open(zip.data(), zip.size()), kSpiSuccess);
+        ASSERT_EQ(archive.Members().size(), 6u);
+        EXPECT_STREQ(archive.Members()[0].info.fileName, u8"写真.jpg");
     }
 }
 

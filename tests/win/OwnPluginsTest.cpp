@@ -1,6 +1,7 @@
 // Our own Susie plug-ins, loaded as a host loads them and called through
 // their exports directly: texts, format tests, pictures as two blocks, the
-// progress callback, and a ZIP made by Debian's zip listed and extracted.
+// progress callback, a ZIP made by Debian's zip listed and extracted, and
+// member names that other archivers stored in UTF-8.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -313,6 +314,10 @@ TEST_F(OwnPluginsPictures, ReportProgressFromZeroToTheEndAndStopWhenAsked) {
 
 TEST_F(OwnPluginsPictures, RefuseBrokenOrForeignInputWithACodeAndNoBlocks) {
     const std::string ppm = ReadTextFile(kPpm), gif = ReadTextFile(kGif);
+    // One pixel wider than the picture size limit: a screen and a frame start,
+    // and a whole bitmap.
+    const std::string wideGif("GIF89a\x01\x80\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02", 24);
+    const std::string widePbm = "P4 32769 1\n" + std::string(4097, '\x55');
     const struct {
         const char* what;
         const char* plugin;
@@ -330,6 +335,8 @@ TEST_F(OwnPluginsPictures, RefuseBrokenOrForeignInputWithACodeAndNoBlocks) {
         {"a pixmap", "ifpwgif.spi", {"", {}, 0, ppm}, kSpiInputMemory, kSpiUnknownFormat},
         {"an empty file", "ifpwgif.spi", {"", WriteAfterPrefix("empty.gif", "", 0), 0, {}}, kSpiInputFile,
          kSpiUnknownFormat},
+        {"a GIF beyond the size limit", "ifpwgif.spi", {"", {}, 0, wideGif}, kSpiInputMemory, kSpiNoMemory},
+        {"a bitmap beyond the size limit", "ifpwpnm.spi", {"", {}, 0, widePbm}, kSpiInputMemory, kSpiNoMemory},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -561,6 +568,109 @@ TEST_F(OwnPluginsZip, WritesNoFileOutsideTheFolderItWasGiven) {
         return;
     }
     FAIL() << "the changed name is not listed";
+}
+
+// Archives whose names are stored in UTF-8 by today's archivers, or in
+// Shift_JIS bytes by Debian's zip (tests/fixtures/zip/make-fixtures.sh): the
+// host gets every name in code page 932, with '_' for each character it
+// lacks. Each member holds its name as stored, in UTF-8, and a line end.
+const std::string kNameFixtures = PINWALL_FIXTURES "/zip/";
+
+struct NamedMember {
+    std::string path;
+    std::string name;
+    std::string content;  // empty for a folder
+};
+
+// Characters code page 932 lacks, in UTF-8.
+const std::string kEAcute = "\xC3\xA9";
+const std::string kGrinningFace = "\xF0\x9F\x98\x80";
+const std::string kYenSign = "\xC2\xA5";
+
+const std::vector<NamedMember> kPhotoCafeSmile = {
+    {"", "写真.jpg", u8"写真.jpg\n"},
+    {"", "caf_.jpg", "caf" + kEAcute + ".jpg\n"},
+    {"", "_.jpg", kGrinningFace + ".jpg\n"},
+};
+
+std::string LongJapaneseName() {
+    std::string name;
+    for (int i = 0; i < 66; ++i) name += "写";
+    return name + ".jpg";
+}
+
+std::string LongJapaneseContent() {
+    std::string content;
+    for (int i = 0; i < 66; ++i) content += u8"写";
+    return content + ".jpg\n";
+}
+
+const struct {
+    const char* file;
+    std::vector<NamedMember> members;  // in the archive's order
+} kNamedArchives[] = {
+    {"python.zip",
+     {kPhotoCafeSmile[0],
+      kPhotoCafeSmile[1],
+      kPhotoCafeSmile[2],
+      {"アルバム\\", "", ""},
+      {"アルバム\\", "表紙.jpg", u8"アルバム/表紙.jpg\n"},
+      {"", "100_.jpg", "100" + kYenSign + ".jpg\n"}}},
+    {"7zip.zip", {kPhotoCafeSmile[1], kPhotoCafeSmile[0], kPhotoCafeSmile[2]}},
+    {"bsdtar.zip", kPhotoCafeSmile},
+    {"long-utf8.zip", {{"", LongJapaneseName(), LongJapaneseContent()}}},
+    {"unicode-path.zip", {{"", "写真.jpg", u8"写真.jpg\n"}, {"", "old.jpg", u8"新.jpg\n"}}},
+    {"shift-jis.zip", {{"", "写真.jpg", u8"写真.jpg\n"}, {"", "表.txt", u8"表.txt\n"}}},
+};
+
+TEST_F(OwnPluginsZip, ListsNamesStoredInUtf8OrShiftJisInTheSystemCodePage) {
+    ASSERT_EQ(GetACP(), 932u) << "the names are compared in code page 932";
+    for (const auto& archive : kNamedArchives) {
+        SCOPED_TRACE(archive.file);
+        const std::string path = kNameFixtures + archive.file;
+        ASSERT_TRUE(FileExists(path)) << path << " is missing";
+        std::vector<std::pair<std::string, std::string>> listed, expected;
+        for (const SusieFileInfo& record : ListFile(path)) listed.emplace_back(record.path, record.fileName);
+        for (const NamedMember& member : archive.members) expected.emplace_back(member.path, member.name);
+        EXPECT_EQ(listed, expected);
+    }
+}
+
+// Found by its converted name, extracted to memory and under that name to a
+// folder: a best fit of '¥' would have made the separator '\' there.
+TEST_F(OwnPluginsZip, FindsAndExtractsMembersByTheirConvertedNames) {
+    for (const auto& archive : kNamedArchives) {
+        const std::string path = kNameFixtures + archive.file;
+        ASSERT_TRUE(FileExists(path)) << path << " is missing";
+        const std::vector<SusieFileInfo> listed = ListFile(path);
+        ASSERT_EQ(listed.size(), archive.members.size()) << archive.file;
+        for (size_t i = 0; i < listed.size(); ++i) {
+            const NamedMember& member = archive.members[i];
+            if (member.name.empty()) continue;
+            SCOPED_TRACE(std::string(archive.file) + " " + member.path + member.name);
+            std::vector<char> archivePath = Writable(path), name = Writable(member.path + member.name);
+            SusieFileInfo info{};
+            ASSERT_EQ(plugin_.getFileInfo(archivePath.data(), 0, name.data(), 0, &info), kSpiSuccess);
+            EXPECT_EQ(uint32_t{info.position}, listed[i].position);
+            EXPECT_EQ(Extract(path, info.position).rows.substr(0, member.content.size()), member.content);
+            ASSERT_EQ(ExtractToFolder(path, info.position, folder_), kSpiSuccess);
+            EXPECT_EQ(ReadTextFile(Path(member.name)), member.content);
+        }
+    }
+}
+
+TEST_F(OwnPluginsZip, KeepsTheStoredBytesOfANameMarkedUtf8ThatIsNot) {
+    std::string zip = ReadTextFile(kNameFixtures + "shift-jis.zip");
+    ASSERT_FALSE(zip.empty()) << kNameFixtures << "shift-jis.zip is missing";
+    // Flag bit 11 on every directory entry: Shift_JIS bytes are no UTF-8.
+    int marked = 0;
+    for (size_t at = zip.find("PK\1\2"); at != std::string::npos; at = zip.find("PK\1\2", at + 4), ++marked)
+        zip[at + 9] = static_cast<char>(zip[at + 9] | 0x08);
+    ASSERT_EQ(marked, 2);
+    std::vector<std::string> names;
+    for (const SusieFileInfo& record : ListFile(WriteAfterPrefix("marked.zip", zip, 0)))
+        names.push_back(record.fileName);
+    EXPECT_EQ(names, (std::vector<std::string>{"写真.jpg", "表.txt"}));
 }
 
 }  // namespace
