@@ -1,47 +1,36 @@
 #include "image/core/BmpCodec.h"
 
-#include <cstring>
 #include <utility>
 
 #include "base/LittleEndian.h"
+#include "image/core/BmpLayout.h"
+#include "image/core/BmpPixels.h"
+#include "image/core/BmpSource.h"
 #include "image/core/StdFile.h"
 
 namespace {
 
 constexpr uint8_t kBmpMagic[2] = {'B', 'M'};
-// Byte offsets inside the 14-byte file header.
-constexpr size_t kTotalSizeAt = 2;
-constexpr size_t kReservedAt = 6;
-constexpr size_t kPixelOffsetAt = 10;
 
-// The block length the file header declares, or 0 when the declared total
-// cannot hold a bitmap header or runs past the available bytes (file header
-// included), so that a lying header never makes us allocate or read too much.
-size_t DeclaredBlockLength(const uint8_t* fileHeader, uint64_t available) {
-    const uint32_t total = GetLittle32(fileHeader + kTotalSizeAt);
-    if (total < kBmpFileHeaderSize + kDibHeaderSize || total > available) return 0;
-    return total - kBmpFileHeaderSize;
-}
-
-// Accepts the block when its header describes rows that lie inside it, and
-// fills in a zero image size.
-int64_t Accept(PackedDib& block, PackedDib& out) {
-    if (!block.IsWellFormed()) return kLoadBmpFailed;
-    DibHeader& h = block.Header();
-    if (h.imageSize == 0) h.imageSize = RowStride(h.width, h.bitCount) * static_cast<uint32_t>(h.height);
+// Reads the picture into a plain block: 24 bits for more than 8 bits per
+// pixel, else the picture's own bit count with its colour table.
+int64_t ReadFromSource(BmpSource& source, PackedDib& out) {
+    BmpLayout layout;
+    const int64_t checked = ReadBmpLayout(source, layout);
+    if (checked != 0) return checked;
+    const uint16_t bitCount = layout.bitCount > 8 ? 24 : layout.bitCount;
+    PackedDib block = PackedDib::MakePlain(layout.width, layout.height, bitCount, layout.colorsUsed);
+    if (!block) return kLoadNoMemory;
+    if (!ReadColourTable(source, layout, block)) return kLoadBmpFailed;
+    if (!DecodeBmpRows(source, layout, block)) return kLoadNoMemory;
     out = std::move(block);
     return static_cast<int64_t>(out.Length());
 }
 
 int64_t ReadFromMemory(const uint8_t* memory, size_t memoryLength, size_t skip, PackedDib& out) {
-    if (skip > memoryLength || memoryLength - skip < kBmpFileHeaderSize) return kLoadBmpFailed;
-    const uint8_t* fileHeader = memory + skip;
-    const size_t length = DeclaredBlockLength(fileHeader, memoryLength - skip);
-    if (length == 0) return kLoadBmpFailed;
-    PackedDib block = PackedDib::Allocate(length);
-    if (!block) return kLoadBmpFailed;
-    std::memcpy(block.Data(), fileHeader + kBmpFileHeaderSize, length);
-    return Accept(block, out);
+    if (skip > memoryLength) return kLoadBmpFailed;
+    BmpSource source(memory + skip, memoryLength - skip);
+    return ReadFromSource(source, out);
 }
 
 // Bytes of the file from offset to its end, or -1 when it cannot be told.
@@ -56,15 +45,9 @@ int64_t ReadFromFile(const char* path, size_t skip, PackedDib& out) {
     UniqueFile file = OpenFile(path, "rb");
     if (!file) return kLoadBmpFailed;
     const int64_t available = BytesFrom(file.get(), skip);
-    uint8_t fileHeader[kBmpFileHeaderSize];
-    if (available < 0 || !SeekFromStart(file.get(), skip) ||
-        std::fread(fileHeader, 1, sizeof fileHeader, file.get()) != sizeof fileHeader)
-        return kLoadBmpFailed;
-    const size_t length = DeclaredBlockLength(fileHeader, static_cast<uint64_t>(available));
-    if (length == 0) return kLoadBmpFailed;
-    PackedDib block = PackedDib::Allocate(length);
-    if (!block || std::fread(block.Data(), 1, length, file.get()) != length) return kLoadBmpFailed;
-    return Accept(block, out);
+    if (available < 0) return kLoadBmpFailed;
+    BmpSource source(file.get(), skip, static_cast<uint64_t>(available));
+    return ReadFromSource(source, out);
 }
 
 }  // namespace
@@ -83,9 +66,9 @@ bool WriteBmp(const char* path, const PackedDib& block, size_t length) {
     if (pixelOffset > total) return false;
 
     uint8_t fileHeader[kBmpFileHeaderSize] = {kBmpMagic[0], kBmpMagic[1]};
-    PutLittle32(fileHeader + kTotalSizeAt, static_cast<uint32_t>(total));
-    PutLittle32(fileHeader + kReservedAt, 0);
-    PutLittle32(fileHeader + kPixelOffsetAt, static_cast<uint32_t>(pixelOffset));
+    PutLittle32(fileHeader + kBmpTotalSizeAt, static_cast<uint32_t>(total));
+    PutLittle32(fileHeader + kBmpReservedAt, 0);
+    PutLittle32(fileHeader + kBmpPixelOffsetAt, static_cast<uint32_t>(pixelOffset));
 
     UniqueFile file = OpenFile(path, "wb");
     if (!file) return false;

@@ -58,14 +58,19 @@ PackedDib PackedDib::Allocate(size_t length) {
     return block;
 }
 
-PackedDib PackedDib::Make24(int32_t width, int32_t height) {
-    const uint32_t stride = RowStride(width, 24);
-    if (!FitsPictureLimit(width, height) || stride == 0) return PackedDib();
-    const uint64_t rows = static_cast<uint64_t>(stride) * static_cast<uint64_t>(height);
-    if (rows > SIZE_MAX - kDibHeaderSize || rows > UINT32_MAX) return PackedDib();
-    PackedDib block = Allocate(kDibHeaderSize + static_cast<size_t>(rows));
-    if (!block) return block;
-    block.Header() = PlainHeader(width, height, 24, static_cast<uint32_t>(rows));
+PackedDib PackedDib::Make24(int32_t width, int32_t height) { return MakePlain(width, height, 24); }
+
+PackedDib PackedDib::MakePlain(int32_t width, int32_t height, uint16_t bitCount, uint32_t colorsUsed) {
+    const bool indexed = bitCount == 1 || bitCount == 4 || bitCount == 8;
+    if (!(indexed || bitCount == 24) || !FitsPictureLimit(width, height)) return PackedDib();
+    const uint64_t rows = static_cast<uint64_t>(RowStride(width, bitCount)) * static_cast<uint64_t>(height);
+    const DibHeader header = PlainHeader(width, height, bitCount, static_cast<uint32_t>(rows), colorsUsed);
+    const uint64_t entries = ColorTableEntries(header);
+    const uint64_t maxEntries = indexed ? uint64_t{1} << bitCount : 0;
+    const uint64_t length = kDibHeaderSize + entries * 4 + rows;
+    if (entries > maxEntries || rows > UINT32_MAX || length > SIZE_MAX) return PackedDib();
+    PackedDib block = Allocate(static_cast<size_t>(length));
+    if (block) block.Header() = header;
     return block;
 }
 

@@ -61,6 +61,11 @@ public:
     // A zero-filled working-form block (40-byte header, 24 bits, no table);
     // empty when the size is not positive or the block cannot be allocated.
     static PackedDib Make24(int32_t width, int32_t height);
+    // A zero-filled plain block (40-byte header, bottom-up, uncompressed) of
+    // 1, 4, 8 or 24 bits: its colour table has colorsUsed entries, or 2^bits
+    // when colorsUsed is 0 (none at 24 bits). Empty when the size is outside
+    // the picture limit or the block cannot be allocated.
+    static PackedDib MakePlain(int32_t width, int32_t height, uint16_t bitCount, uint32_t colorsUsed = 0);
     // A byte copy; empty when it cannot be allocated.
     PackedDib Copy() const;
 

@@ -1,0 +1,39 @@
+#include "image/core/BmpSource.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+BmpSource::BmpSource(const uint8_t* memory, size_t length) : memory_(memory), length_(length) {}
+
+BmpSource::BmpSource(std::FILE* file, uint64_t start, uint64_t length) : file_(file), start_(start), length_(length) {}
+
+size_t BmpSource::Read(uint64_t at, uint8_t* into, size_t count) {
+    if (at >= length_) return 0;
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(count, length_ - at));
+    if (memory_) {
+        std::memcpy(into, memory_ + at, wanted);
+        return wanted;
+    }
+    if (at != filePosition_) {
+        const uint64_t offset = start_ + at;
+        if (offset > static_cast<uint64_t>(LONG_MAX) || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
+            filePosition_ = UINT64_MAX;
+            return 0;
+        }
+    }
+    const size_t got = std::fread(into, 1, wanted, file_);
+    filePosition_ = at + got;
+    return got;
+}
+
+bool BmpByteCursor::Next(uint8_t& byte) {
+    if (taken_ == filled_) {
+        filled_ = source_.Read(next_, buffer_, sizeof buffer_);
+        next_ += filled_;
+        taken_ = 0;
+        if (filled_ == 0) return false;
+    }
+    byte = buffer_[taken_++];
+    return true;
+}
