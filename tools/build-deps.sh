@@ -13,7 +13,11 @@ png_tar=libpng1.6_1.6.39.orig.tar.gz
 png_sum=a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441
 
 stamp="$deps/install/.built-$jpeg_sum-$png_sum"
-[ -f "$stamp" ] && exit 0
+# The tests need the tarballs' pictures as well as the libraries.
+pictures_present() {
+  [ -d "$deps/src/libpng/contrib/pngsuite" ] && [ -d "$deps/src/libjpeg-turbo/testimages" ]
+}
+[ -f "$stamp" ] && pictures_present && exit 0
 
 mkdir -p "$deps/download" "$deps/src"
 cd "$deps/download"

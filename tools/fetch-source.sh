@@ -21,8 +21,16 @@ add_source_lists() {
   apt-get update -qq
 }
 
-# A missing Debian patch file may fail the command after the upstream tarball arrived.
-fetch() { apt-get source --download-only "$package" >/dev/null 2>&1 || true; }
+# apt-get source fetches the upstream tarball first, then Debian's own files
+# (.dsc, patches). A Debian file that is gone from the mirror fails the
+# command after the tarball arrived, which is all the build needs: its errors
+# are shown, and only a tarball that did not arrive stops the build.
+fetch() {
+  if apt-get source --download-only "$package" >/dev/null; then return 0; fi
+  if [ -f "$tarball" ]; then
+    echo "fetch-source.sh: $tarball arrived; the errors above concern Debian's own files of $package, which the build does not use." >&2
+  fi
+}
 
 if [ ! -f "$tarball" ]; then
   fetch
@@ -31,4 +39,12 @@ if [ ! -f "$tarball" ]; then
     fetch
   fi
 fi
-echo "$sum  $tarball" | sha256sum -c --quiet
+if [ ! -f "$tarball" ]; then
+  echo "fetch-source.sh: $tarball did not arrive from 'apt-get source $package' (its errors are above)." >&2
+  echo "Check the deb-src source lists and the network, or put the file into $(pwd) by hand." >&2
+  exit 1
+fi
+if ! echo "$sum  $tarball" | sha256sum -c --quiet; then
+  echo "fetch-source.sh: $(pwd)/$tarball is not the expected release (sha256 $sum); remove it and run again." >&2
+  exit 1
+fi

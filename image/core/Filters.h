@@ -1,5 +1,6 @@
-// Colour filters and geometry on the 24-bit working form. Every operation
-// except ScaleBrightness changes nothing and returns false for another depth.
+// Colour filters and geometry on the 24-bit working form (ColourFilters.cpp,
+// HslFilter.cpp, PictureGeometry.cpp). Every operation except ScaleBrightness
+// changes nothing and returns false for another depth.
 // The row loops report through progress (may be null) before every
 // height / 100 rows.
 #pragma once

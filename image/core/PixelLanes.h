@@ -9,12 +9,12 @@
 // the rest of its pixel without any byte shuffling.
 //
 // SSE2 belongs to every processor the program runs on and is the baseline of
-// both builds. AVX2 code is reached only after a run-time check, inside
-// functions compiled for AVX2; everything between such a function and the
-// AVX2 instructions is forced inline, because 256-bit values passed between
-// functions built for different instruction sets do not arrive intact. For the
-// same reason GCC warns (-Wpsabi) about those calls in their uninlined form,
-// which never runs: the warning is off for the files that include this one.
+// both builds. The AVX2 blocks are compiled in a file of their own built with
+// -mavx2 (ColourKernelsAvx2.cpp), which alone sees the Avx2 lane type, and are
+// reached only after a run-time check. A whole file rather than functions
+// marked for AVX2: Clang wants every function that passes a 256-bit value on,
+// and every one an AVX2 intrinsic is inlined into, marked alike, which lane
+// templates shared with the SSE2 blocks cannot be.
 #pragma once
 
 #include <immintrin.h>
@@ -22,15 +22,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 #define PINWALL_LANES_INLINE __attribute__((always_inline)) inline
-#define PINWALL_AVX2 __attribute__((target("avx2")))
 
 namespace pixel_lanes {
 
 constexpr int kBytesPerPixel = 3;
 constexpr int kChunks = 3;  // registers per block
+constexpr int kWidestLaneBytes = 32;  // an AVX2 register
 
 struct Sse2 {
     using V = __m128i;
@@ -56,28 +54,30 @@ struct Sse2 {
     }
 };
 
+#ifdef __AVX2__
 struct Avx2 {
     using V = __m256i;
-    static constexpr int kBytes = 32;
+    static constexpr int kBytes = kWidestLaneBytes;
 
-    PINWALL_AVX2 static V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
-    PINWALL_AVX2 static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
-    PINWALL_AVX2 static V And(V a, V b) { return _mm256_and_si256(a, b); }
-    PINWALL_AVX2 static V Or(V a, V b) { return _mm256_or_si256(a, b); }
-    PINWALL_AVX2 static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
-    PINWALL_AVX2 static V Words(uint16_t w) { return _mm256_set1_epi16(static_cast<short>(w)); }
-    PINWALL_AVX2 static V AddWords(V a, V b) { return _mm256_add_epi16(a, b); }
-    PINWALL_AVX2 static V MulHighWords(V a, V b) { return _mm256_mulhi_epu16(a, b); }
-    PINWALL_AVX2 static V HighBytesDown(V a) { return _mm256_srli_epi16(a, 8); }
-    PINWALL_AVX2 static V LowBytesUp(V a) { return _mm256_slli_epi16(a, 8); }
+    static V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+    static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+    static V And(V a, V b) { return _mm256_and_si256(a, b); }
+    static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
+    static V Words(uint16_t w) { return _mm256_set1_epi16(static_cast<short>(w)); }
+    static V AddWords(V a, V b) { return _mm256_add_epi16(a, b); }
+    static V MulHighWords(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+    static V HighBytesDown(V a) { return _mm256_srli_epi16(a, 8); }
+    static V LowBytesUp(V a) { return _mm256_slli_epi16(a, 8); }
     // The byte shifts of AVX2 stay inside each 128-bit half: the bytes that
     // cross the middle come from the other half put beside it.
     template <int n>
-    PINWALL_AVX2 static V Shifted(V a) {
+    static V Shifted(V a) {
         if constexpr (n >= 0) return _mm256_alignr_epi8(_mm256_permute2x128_si256(a, a, 0x81), a, n);
         else return _mm256_alignr_epi8(a, _mm256_permute2x128_si256(a, a, 0x08), Sse2::kBytes + n);
     }
 };
+#endif
 
 // The bytes of kChunks registers starting at one pixel.
 template <class L>
@@ -107,13 +107,13 @@ PINWALL_LANES_INLINE typename L::V Moved(const PixelBlock<L>& block) {
 // Byte i of bytes[c] is 0xFF where byte i of a block is channel c of its pixel
 // (blue 0, green 1, red 2), else 0; as long as the longest block.
 struct ChannelPattern {
-    uint8_t bytes[kBytesPerPixel][kChunks * Avx2::kBytes];
+    uint8_t bytes[kBytesPerPixel][kChunks * kWidestLaneBytes];
 };
 
 constexpr ChannelPattern MakeChannelPattern() {
     ChannelPattern pattern{};
     for (int channel = 0; channel < kBytesPerPixel; ++channel)
-        for (int i = 0; i < kChunks * Avx2::kBytes; ++i)
+        for (int i = 0; i < kChunks * kWidestLaneBytes; ++i)
             pattern.bytes[channel][i] = i % kBytesPerPixel == channel ? 0xFF : 0;
     return pattern;
 }
@@ -159,10 +159,10 @@ PINWALL_LANES_INLINE int RunBlocks(uint8_t* row, int width) {
     return x;
 }
 
+// RunBlocks in AVX2 blocks, made for each kernel in the file built for AVX2;
+// call only when HasAvx2().
 template <template <class> class Kernel>
-PINWALL_AVX2 int RunAvx2Blocks(uint8_t* row, int width) {
-    return RunBlocks<Avx2, Kernel>(row, width);
-}
+int RunAvx2Blocks(uint8_t* row, int width);
 
 inline bool HasAvx2() {
     static const bool has = [] {

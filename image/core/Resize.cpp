@@ -10,7 +10,43 @@
 
 #include "image/core/PixelLanes.h"
 
+namespace resize_arithmetic {
+
 namespace {
+
+int CeilOf(double value) {
+    const int whole = static_cast<int>(value);
+    return whole == value ? whole : whole + 1;
+}
+
+}  // namespace
+
+// The end is kept inside the side: (i + 1) * (side / newSide) can come out a
+// hair above the side for the last cell.
+Cover CoverOf(int index, double scale, int side) {
+    const double from = index * scale;
+    const double to = (index + 1) * scale;
+    return Cover{static_cast<int>(from), std::min(CeilOf(to), side), from, to};
+}
+
+double Overlap(int cell, const Cover& cover) {
+    return std::min(cell + 1.0, cover.to) - std::max(static_cast<double>(cell), cover.from);
+}
+
+double KernelWeight(double d) {
+    if (d < 1) return 1 - 2 * (d * d) + d * d * d;
+    if (d < 2) return 4 - 8 * d + 5 * (d * d) - d * d * d;
+    return 0;
+}
+
+}  // namespace resize_arithmetic
+
+namespace {
+
+using resize_arithmetic::Cover;
+using resize_arithmetic::CoverOf;
+using resize_arithmetic::KernelWeight;
+using resize_arithmetic::Overlap;
 
 constexpr int kBytesPerPixel = 3;
 constexpr int kCubicTaps = 4;
@@ -61,31 +97,6 @@ void ReportStep(Progress* progress, int i, int step, int offset) {
 }
 
 // ---- Area averaging ----
-
-// The source cells [first, end) under one new cell spanning from..to.
-struct Cover {
-    int first;
-    int end;
-    double from;
-    double to;
-};
-
-int CeilOf(double value) {
-    const int whole = static_cast<int>(value);
-    return whole == value ? whole : whole + 1;
-}
-
-// The end is kept inside the side: (i + 1) * (side / newSide) can come out a
-// hair above the side for the last cell.
-Cover CoverOf(int index, double scale, int side) {
-    const double from = index * scale;
-    const double to = (index + 1) * scale;
-    return Cover{static_cast<int>(from), std::min(CeilOf(to), side), from, to};
-}
-
-double Overlap(int cell, const Cover& cover) {
-    return std::min(cell + 1.0, cover.to) - std::max(static_cast<double>(cell), cover.from);
-}
 
 uint8_t RoundedMean(double sum, double weightSum) {
     return static_cast<uint8_t>(static_cast<int>(sum / weightSum + 0.5));
@@ -274,13 +285,6 @@ struct Taps {
     int index[kCubicTaps];
     double weight[kCubicTaps];
 };
-
-// Cubic convolution kernel with a = -1.
-double KernelWeight(double d) {
-    if (d < 1) return 1 - 2 * (d * d) + d * d * d;
-    if (d < 2) return 4 - 8 * d + 5 * (d * d) - d * d * d;
-    return 0;
-}
 
 // side / (newSide + newSide / side - 1): the last new cell lands just short of
 // the last source cell.

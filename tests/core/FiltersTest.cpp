@@ -269,6 +269,112 @@ TEST(FiltersPixels, RowFiltersLeaveThePaddingAlone) {
     }
 }
 
+// ---------------------------------------------------------------- hand-worked results
+
+// The fast filters are checked against their reference twins, which share
+// the arithmetic under test (the sepia tone, the HSL steps): these colours
+// were worked out by hand from the filters' rules, so a mistake in the shared
+// arithmetic cannot pass both.
+struct Worked {
+    Pixel in, out;
+};
+
+// The cases laid over one row of 83 pixels, case i % n at pixel i: each case
+// lands in AVX2 blocks (32 pixels), an SSE2 block (16) and the scalar tail
+// (3) at different places in its block. Both the filter and its reference
+// must give the worked colour at every pixel.
+void ExpectWorked(const char* what, const Filter& shipped, const std::function<bool(PackedDib&)>& plain,
+                  const std::vector<Worked>& cases) {
+    constexpr int kWidth = 83;
+    const PackedDib original =
+        Picture(kWidth, 1, [&cases](int x, int) { return cases[static_cast<size_t>(x) % cases.size()].in; });
+    PackedDib fast = original.Copy();
+    PackedDib slow = original.Copy();
+    ASSERT_TRUE(shipped(fast, nullptr)) << what;
+    ASSERT_TRUE(plain(slow)) << what;
+    for (int x = 0; x < kWidth; ++x) {
+        const Worked& c = cases[static_cast<size_t>(x) % cases.size()];
+        EXPECT_EQ(At(fast, x, 0), c.out) << what << " of " << c.in << " at pixel " << x;
+        EXPECT_EQ(At(slow, x, 0), c.out) << what << " (reference) of " << c.in << " at pixel " << x;
+    }
+}
+
+TEST(FiltersHandWorked, MonochromeMeans) {
+    ExpectWorked("Monochrome", Monochrome, reference::Monochrome,
+                 {{{10, 20, 31}, {20, 20, 20}},       // 61 / 3 = 20.33
+                  {{255, 255, 254}, {254, 254, 254}},  // 764 / 3 = 254.67
+                  {{100, 0, 0}, {33, 33, 33}},
+                  {{1, 1, 0}, {0, 0, 0}},
+                  {{255, 255, 255}, {255, 255, 255}},
+                  {{0, 200, 100}, {100, 100, 100}}});
+}
+
+// Grey 64: Y = 64, o = 64 (not above 127), t = 64 * 61 / 127 = 30.74;
+// B = trunc(64 - 30.74 + 0.5) = 33, G = trunc(64 + 64 * 61 / 1270 + 0.5) =
+// trunc(67.57) = 67, R = trunc(64 + 30.74 + 0.5) = 95.
+// Pure green (0, 255, 0): Y = 255 * 0.59 = 150.45, o = 255 - Y = 104.55,
+// t = 50.22; B = trunc(100.73) = 100, G = trunc(155.97) = 155, R = trunc(201.17) = 201.
+TEST(FiltersHandWorked, SepiaTones) {
+    ExpectWorked("Sepia", Sepia, reference::Sepia,
+                 {{{0, 0, 0}, {0, 0, 0}},
+                  {{64, 64, 64}, {33, 67, 95}},
+                  {{100, 100, 100}, {52, 105, 148}},
+                  {{128, 128, 128}, {67, 134, 189}},
+                  {{200, 200, 200}, {174, 203, 226}},  // o = 55, t = 26.42
+                  {{250, 250, 250}, {248, 250, 252}},  // o = 5, t = 2.40
+                  {{255, 255, 255}, {255, 255, 255}},
+                  {{255, 0, 0}, {15, 29, 42}},   // Y = 28.05, t = 13.47
+                  {{0, 255, 0}, {100, 155, 201}},
+                  {{0, 0, 255}, {40, 80, 113}},  // Y = 76.5, t = 36.74
+                  {{30, 60, 90}, {34, 69, 97}},  // Y = 27 + 3.3 + 35.4 = 65.7, t = 31.56
+                  // Two pixels of the key 9525 (Y = 95.25 exactly, where
+                  // Y - t + 0.5 = 50 exactly): the sum of the three doubles
+                  // lands below 95.25 for one and on it for the other, so
+                  // blue truncates differently and the table cannot serve
+                  // the key alone.
+                  {{56, 151, 0}, {49, 100, 141}},
+                  {{174, 129, 0}, {50, 100, 141}},
+                  // Key 22325 (Y = 223.25, R = 239 exactly) likewise.
+                  {{250, 255, 151}, {208, 225, 239}},
+                  {{247, 252, 158}, {208, 225, 238}}});
+}
+
+// (40, 200, 90) with saturation +50: mx = 200 (green), mn = 40, L = 120,
+// d = 160; S = 160 * 255 / 240 = 170; H = (90 - 40) * 60 / 160 + 120 = 138.
+// S = 170 + trunc(85 * 0.01 * 50) = 212; M = (212 + 255) * 120 / 255 = 219,
+// m = 2 * 120 - 219 = 21. B = v(258) = m = 21 (past 240), G = v(138) = M =
+// 219, R = v(18) = 21 + 198 * 18 / 60 = 80.
+TEST(FiltersHandWorked, HslShifts) {
+    const struct {
+        int hue, saturation, lightness;
+        std::vector<Worked> cases;
+    } shifts[] = {
+        {0, 50, 0,
+         {{{40, 200, 90}, {21, 219, 80}},
+          {{10, 20, 250}, {7, 15, 253}},
+          // A grey has S = 0 and H = 0, the hue of blue: S = 127 colours it.
+          {{128, 128, 128}, {192, 64, 64}},
+          {{0, 0, 0}, {0, 0, 0}}}},
+        {-90, -30, 25, {{{10, 20, 250}, {98, 224, 156}}, {{90, 30, 60}, {93, 93, 123}}}},
+        {180, 20, -10, {{{10, 20, 250}, {225, 217, 8}}}},
+        {45, 80, 0, {{{10, 20, 250}, {183, 6, 254}}, {{200, 150, 100}, {197, 244, 56}}, {{90, 30, 60}, {113, 33, 7}}}},
+        {100, -50, 50, {{{12, 34, 56}, {149, 139, 147}}, {{255, 0, 0}, {180, 222, 159}}}},
+        {-150, 0, -70,
+         {{{128, 128, 128}, {38, 38, 38}},
+          {{255, 255, 255}, {76, 76, 76}},
+          {{90, 30, 60}, {9, 26, 26}},
+          {{12, 34, 56}, {16, 16, 3}},
+          {{250, 240, 5}, {34, 1, 74}}}},
+    };
+    for (const auto& s : shifts) {
+        const std::string what = "AdjustHsl(" + std::to_string(s.hue) + "," + std::to_string(s.saturation) + "," +
+                                 std::to_string(s.lightness) + ")";
+        ExpectWorked(
+            what.c_str(), [&s](PackedDib& d, Progress* p) { return AdjustHsl(d, s.hue, s.saturation, s.lightness, p); },
+            [&s](PackedDib& d) { return reference::AdjustHsl(d, s.hue, s.saturation, s.lightness); }, s.cases);
+    }
+}
+
 // ---------------------------------------------------------------- brightness
 
 TEST(FiltersBrightness, ScalesEveryByteIncludingThePadding) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -338,6 +340,120 @@ TEST(ResizeAverage, TallWhiteCoversKeepTheirSum) {
 
 TEST(ResizeCubic, MatchesTheReferenceByteForByte) {
     for (const SizePair& s : kEnlargements) ExpectShippedMatchesReference(s, CubicEnlarge, reference::CubicEnlarge);
+}
+
+// ---------------------------------------------------------------- hand-worked results
+
+// The fast variants are checked against the reference, which shares the
+// kernel and the covers with them: these values were worked out by hand.
+using resize_arithmetic::Cover;
+using resize_arithmetic::CoverOf;
+using resize_arithmetic::KernelWeight;
+using resize_arithmetic::Overlap;
+
+// 1 - 2 d^2 + d^3 below 1, 4 - 8 d + 5 d^2 - d^3 from 1 to 2, else 0; all
+// these are exact in binary. At 1.5: 4 - 12 + 11.25 - 3.375 = -0.125.
+TEST(ResizeHandWorked, CubicKernelWeights) {
+    const struct {
+        double d, weight;
+    } cases[] = {{0, 1},           {0.25, 0.890625}, {0.5, 0.625}, {1, 0}, {1.5, -0.125},
+                 {1.75, -0.046875}, {2, 0},          {2.5, 0}};
+    for (const auto& c : cases) EXPECT_EQ(KernelWeight(c.d), c.weight) << "d = " << c.d;
+}
+
+// Five cells to two: scale 2.5, new cell 0 spans 0..2.5 and cell 1 2.5..5;
+// the middle source cell lies half under each.
+TEST(ResizeHandWorked, CoversOfAShrink) {
+    const struct {
+        int side, newSide, index;
+        int first, end;
+        std::vector<double> overlaps;
+    } cases[] = {
+        {5, 2, 0, 0, 3, {1, 1, 0.5}},
+        {5, 2, 1, 2, 5, {0.5, 1, 1}},
+        {3, 2, 0, 0, 2, {1, 0.5}},
+        {3, 2, 1, 1, 3, {0.5, 1}},
+        {4, 2, 1, 2, 4, {1, 1}},
+        // 19 * (21 / 19) is a hair above 21: the end stays at the side.
+        {21, 19, 18, 19, 21, {2.0 / 19, 1}},
+    };
+    for (const auto& c : cases) {
+        const Cover cover = CoverOf(c.index, static_cast<double>(c.side) / c.newSide, c.side);
+        const std::string what = std::to_string(c.side) + " to " + std::to_string(c.newSide) + " cell " +
+                                 std::to_string(c.index);
+        EXPECT_EQ(cover.first, c.first) << what;
+        ASSERT_EQ(cover.end, c.end) << what;
+        for (int cell = cover.first; cell < cover.end; ++cell)
+            EXPECT_NEAR(Overlap(cell, cover), c.overlaps[cell - cover.first], 1e-12) << what << " source " << cell;
+    }
+}
+
+// Pixels as blue, green, red, stored rows first.
+using PixelRows = std::vector<std::vector<std::array<uint8_t, 3>>>;
+
+PackedDib FromRows(const PixelRows& rows) {
+    PackedDib dib = PackedDib::Make24(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (size_t k = 0; k < rows.size(); ++k)
+        for (size_t x = 0; x < rows[k].size(); ++x) std::memcpy(StoredPixel(dib, int(x), int(k)), rows[k][x].data(), 3);
+    return dib;
+}
+
+PixelRows ToRows(PackedDib& dib) {
+    PixelRows rows(dib.Header().height, std::vector<std::array<uint8_t, 3>>(dib.Header().width));
+    for (size_t k = 0; k < rows.size(); ++k)
+        for (size_t x = 0; x < rows[k].size(); ++x) std::memcpy(rows[k][x].data(), StoredPixel(dib, int(x), int(k)), 3);
+    return rows;
+}
+
+// Small pictures through both forms of a variant, against pixels worked out
+// by hand (and checked with a separate script of the same arithmetic).
+TEST(ResizeHandWorked, SmallPictures) {
+    using Variant = bool (*)(const PackedDib&, int, int, PackedDib&, Progress*);
+    using Plain = bool (*)(const PackedDib&, int, int, PackedDib&);
+    const struct {
+        const char* what;
+        Variant shipped;
+        Plain plain;
+        PixelRows in;
+        int newWidth, newHeight;
+        PixelRows out;
+    } cases[] = {
+        // Blue of the first new pixel: (13 + 100 + 0.5 * 201) / 2.5 = 85.4,
+        // of the second: (0.5 * 201 + 7 + 60) / 2.5 = 67.
+        {"5 x 1 to 2 x 1", AreaAverage, reference::AreaAverage,
+         {{{13, 0, 255}, {100, 50, 0}, {201, 90, 10}, {7, 200, 20}, {60, 255, 30}}}, 2, 1,
+         {{{85, 38, 104}, {67, 200, 22}}}},
+        {"1 x 5 to 1 x 2", AreaAverage, reference::AreaAverage,
+         {{{13, 0, 255}}, {{100, 50, 0}}, {{201, 90, 10}}, {{7, 200, 20}}, {{60, 255, 30}}}, 1, 2,
+         {{{85, 38, 104}}, {{67, 200, 22}}}},
+        // Weights 1, 0.5 along each axis, 2.25 in all: the first blue is
+        // (10 + 0.5 * 20 + 0.5 * 90 + 0.25 * 80) / 2.25 = 37.8.
+        {"3 x 3 to 2 x 2", AreaAverage, reference::AreaAverage,
+         {{{10, 200, 0}, {20, 100, 50}, {30, 0, 100}},
+          {{90, 150, 3}, {80, 50, 77}, {255, 25, 200}},
+          {{0, 0, 0}, {40, 250, 120}, {250, 5, 60}}},
+         2, 2, {{{38, 150, 20}, {83, 33, 109}}, {{38, 94, 36}, {186, 69, 106}}}},
+        // Positions 0, 4/7 and 8/7 on both axes (2 / (3 + 1.5 - 1)). The
+        // middle of the second column, vertically: 100 * (w0 + w1) + 31 *
+        // (w2 + w3) with w = -36/343, 183/343, 244/343, -48/343: 60.57 gives 60.
+        {"2 x 2 to 3 x 3", CubicEnlarge, reference::CubicEnlarge,
+         {{{0, 0, 255}, {100, 60, 0}}, {{200, 255, 0}, {31, 120, 90}}}, 3, 3,
+         {{{0, 0, 255}, {57, 34, 109}, {110, 66, 0}},
+          {{114, 145, 109}, {83, 115, 75}, {54, 88, 44}},
+          {{220, 255, 0}, {107, 181, 56}, {2, 112, 109}}}},
+        // Positions k * 9/17: the fourth new pixel (27/17) and the fifth
+        // (36/17) take the last cell for their taps past the side.
+        {"3 x 1 to 5 x 1", CubicEnlarge, reference::CubicEnlarge, {{{0, 100, 255}, {200, 30, 0}, {50, 255, 128}}}, 5,
+         1, {{{0, 100, 255}, {125, 33, 103}, {201, 39, 0}, {131, 155, 49}, {36, 255, 139}}}},
+    };
+    for (const auto& c : cases) {
+        const PackedDib source = FromRows(c.in);
+        PackedDib fast, slow;
+        ASSERT_TRUE(c.shipped(source, c.newWidth, c.newHeight, fast, nullptr)) << c.what;
+        ASSERT_TRUE(c.plain(source, c.newWidth, c.newHeight, slow)) << c.what;
+        EXPECT_EQ(ToRows(fast), c.out) << c.what;
+        EXPECT_EQ(ToRows(slow), c.out) << c.what << " (reference)";
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/Handles.h"
+#include "resources/Version.h"
 #include "resources/resource.h"
 
 namespace {
@@ -53,19 +54,51 @@ TEST(Resources, TheManifestBringsCommonControlsSixAndDpiAwareness) {
     EXPECT_TRUE(IsProcessDPIAware());
 }
 
-TEST(Resources, VersionInformationNamesTheProgram) {
+// The version block of this program (which holds the program's resources), or nothing.
+std::vector<char> OwnVersionBlock() {
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, sizeof path);
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
-    ASSERT_GT(size, 0u);
     std::vector<char> data(size);
-    ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, data.data()));
+    if (size == 0 || !GetFileVersionInfoA(path, 0, size, data.data())) return {};
+    return data;
+}
+
+// A text of the Japanese string table, or "(missing)".
+std::string VersionText(std::vector<char>& block, const std::string& name) {
     char* value = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(data.data(), "\\StringFileInfo\\041103a4\\ProductName",
-                               reinterpret_cast<void**>(&value), &length));
-    EXPECT_EQ(std::string(value), "Pinboard Wall");
+    const std::string key = "\\StringFileInfo\\041103a4\\" + name;
+    if (!VerQueryValueA(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length)) return "(missing)";
+    return value;
+}
+
+TEST(Resources, VersionInformationNamesTheProgram) {
+    std::vector<char> block = OwnVersionBlock();
+    ASSERT_FALSE(block.empty());
+    EXPECT_EQ(VersionText(block, "ProductName"), "Pinboard Wall");
+}
+
+// The numbers and the texts carry the version that CMake's project() defines.
+TEST(Resources, VersionInformationCarriesTheProjectVersion) {
+    const std::string text = std::to_string(PINWALL_VERSION_MAJOR) + "." + std::to_string(PINWALL_VERSION_MINOR) +
+                             "." + std::to_string(PINWALL_VERSION_PATCH) + ".0";
+    EXPECT_EQ(text, PINWALL_VERSION_TEXT);
+    std::vector<char> block = OwnVersionBlock();
+    ASSERT_FALSE(block.empty());
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    ASSERT_GE(length, sizeof(VS_FIXEDFILEINFO));
+    const DWORD high = MAKELONG(PINWALL_VERSION_MINOR, PINWALL_VERSION_MAJOR);
+    const DWORD low = MAKELONG(0, PINWALL_VERSION_PATCH);
+    EXPECT_EQ(fixed->dwFileVersionMS, high);
+    EXPECT_EQ(fixed->dwFileVersionLS, low);
+    EXPECT_EQ(fixed->dwProductVersionMS, high);
+    EXPECT_EQ(fixed->dwProductVersionLS, low);
+    EXPECT_EQ(VersionText(block, "FileVersion"), text);
+    EXPECT_EQ(VersionText(block, "ProductVersion"), text);
 }
 
 }  // namespace
