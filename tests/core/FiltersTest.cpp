@@ -187,7 +187,7 @@ TEST(FiltersMatchReference, HslOverManyShifts) {
 
 // ---------------------------------------------------------------- per-pixel results
 
-TEST(FiltersPixels, GiveTheDescribedColours) {
+TEST(FiltersPixels, MapSinglePixelsToHandWorkedColours) {
     const struct {
         const char* what;
         Filter filter;

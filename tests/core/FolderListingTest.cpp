@@ -26,7 +26,7 @@ public:
 FoundEntry File(const char* name, uint32_t size) { return {name, false, size}; }
 FoundEntry Folder(const char* name) { return {name, true, 0}; }
 
-FakeSearch DescribedListing() {
+FakeSearch PicturesWithOneSubfolder() {
     FakeSearch search;
     search.listings["C:\\pics\\*.*"] = {Folder("."), Folder(".."), File("a.jpg", 10), Folder("sub"),
                                         File("b.png", 20)};
@@ -35,13 +35,13 @@ FakeSearch DescribedListing() {
 }
 
 TEST(FolderListing, CountsParentFilesAndSubfolderEntries) {
-    FakeSearch search = DescribedListing();
+    FakeSearch search = PicturesWithOneSubfolder();
     EXPECT_EQ(CountEntries(search, "C:\\pics", "*.*", true, 0), 6);
     EXPECT_EQ(CountEntries(search, "C:\\pics\\", "*.*", false, 10), 14);
 }
 
 TEST(FolderListing, ListsInSearchOrderWithSubfolderEntriesFollowingAtOnce) {
-    FakeSearch search = DescribedListing();
+    FakeSearch search = PicturesWithOneSubfolder();
     FileEntry entries[6];
     ASSERT_EQ(ListEntries(search, entries, 6, "C:\\pics", "*.*", true, 0), 6);
     const struct {
@@ -72,7 +72,7 @@ TEST(FolderListing, SkipsSingleDotNamesAndTakesDoubleDotNamesAsParent) {
 }
 
 TEST(FolderListing, NeverWritesPastTheCapacity) {
-    FakeSearch search = DescribedListing();
+    FakeSearch search = PicturesWithOneSubfolder();
     FileEntry entries[4];
     entries[3].kind = 99;
     // The caller counted 3 earlier; the folder has grown since.

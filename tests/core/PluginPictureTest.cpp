@@ -71,7 +71,7 @@ TEST(PluginPicture, LongerHeadersShortTablesAndSpareRowBytes) {
     EXPECT_EQ(TableEntry(out, 3), 0u);
     EXPECT_EQ(TableEntry(out, 255), 0u);
 
-    // LocalSize may exceed what was asked for: only the described rows are taken.
+    // LocalSize may exceed what was asked for: only the rows the header names are taken.
     Delivery spare(3, 2, 24);
     spare.rows.resize(spare.rows.size() + 1000, 0xEE);
     ASSERT_EQ(spare.Pack(out), PluginPictureResult::Packed);
