@@ -17,8 +17,9 @@ constexpr char kAlbumBmpMagic[kAlbumMagicSize] = "PinboardWall100";
 constexpr char kAlbumPngMagic[kAlbumMagicSize] = "PinboardWall101";
 constexpr char kBmpMagic[] = "BM";
 constexpr size_t kPngSignaturePrefix = 4;  // 137 "PNG"
-constexpr char kJfifMagic[] = "JFIF";
-constexpr size_t kJfifAt = 6;
+// A JPEG starts with its start-of-image marker, FF D8, and the next marker's
+// FF: JFIF, Exif (camera and phone photos) and bare streams alike.
+constexpr uint8_t kJpegStart[] = {0xFF, 0xD8, 0xFF};
 
 constexpr const char* kNeverPictureExtensions[] = {"htm", "html", "txt", "doc"};
 
@@ -50,7 +51,7 @@ ImageKind KindOf(const HeaderSample& sample) {
     if (HasBytesAt(sample, 0, kBmpMagic, std::strlen(kBmpMagic))) return ImageKind::Bmp;
     if (sample.length >= kPngSignaturePrefix && png_sig_cmp(sample.bytes, 0, kPngSignaturePrefix) == 0)
         return ImageKind::Png;
-    if (HasBytesAt(sample, kJfifAt, kJfifMagic, std::strlen(kJfifMagic))) return ImageKind::Jpeg;
+    if (HasBytesAt(sample, 0, kJpegStart, sizeof kJpegStart)) return ImageKind::Jpeg;
     return ImageKind::Unknown;
 }
 

@@ -2,10 +2,12 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "image/core/StdFile.h"
 
@@ -39,23 +41,96 @@ jpeg_error_mgr* JumpingStandardErrors(JumpingErrors& errors) {
 // Runs step(session); false when the library gave up inside it.
 template <typename Session>
 bool Guarded(Session& session, void (*step)(Session&)) {
-    if (setjmp(session.errors.jump)) return false;
+    if (setjmp(session.Jump())) return false;
     step(session);
     return true;
 }
 
 constexpr int kColourComponents = 3;
 
+// libjpeg's own working memory (the coefficients of a multi-scan picture
+// above all, two bytes each) may take 4 bytes a pixel of the size limit: a
+// 4:2:0 picture at the limit fits, a header claiming more fails instead of
+// allocating it.
+constexpr long kMaxLibraryMemory = static_cast<long>(kMaxPicturePixels * 4);
+
+// Where the data of a picture ended early. libjpeg warns when its source
+// runs dry (and feeds a false end-of-image marker from then on) or when the
+// entropy decoder needs bits past a marker, and decodes the rest from
+// nothing; the reader keeps the rows that arrived and stops there. A restart
+// marker met early is no end: the decoder picks up again after it.
+struct DataEnd {
+    bool reached = false;
+    JDIMENSION rowsArrived = 0;  // output rows with data; 0 when none came whole
+};
+
+struct DecodeErrors {
+    JumpingErrors jumping;  // first: libjpeg sees its manager at the start
+    DataEnd end;
+};
+
+// Output rows of the first iMCU rows (block rows of every component).
+JDIMENSION RowsOfIMcuRows(const jpeg_decompress_struct& info, JDIMENSION iMcuRows) {
+    const uint64_t rows = uint64_t{iMcuRows} * static_cast<uint64_t>(info.max_v_samp_factor) *
+                          static_cast<uint64_t>(info.min_DCT_scaled_size);
+    return rows < info.output_height ? static_cast<JDIMENSION>(rows) : info.output_height;
+}
+
+// The data ended while the decoder was on input iMCU row r of a scan: rows up
+// to r's (r itself in part) arrived. Once a whole scan arrived, every block has
+// data (a multi-scan picture then shows at the quality that came). Ending in
+// the header or inside the first iMCU row leaves nothing to show.
+void NoteDataEnd(const jpeg_decompress_struct& info, DataEnd& end) {
+    if (end.reached) return;
+    end.reached = true;
+    if (info.input_scan_number > 1 || info.input_iMCU_row >= info.total_iMCU_rows)
+        end.rowsArrived = info.output_height;
+    else if (info.input_scan_number == 1 && info.input_iMCU_row > 0)
+        end.rowsArrived = RowsOfIMcuRows(info, info.input_iMCU_row + 1);
+}
+
+bool IsRestartMarker(int marker) { return marker >= JPEG_RST0 && marker < JPEG_RST0 + 8; }
+
+void WatchDataEnd(j_common_ptr common, int level) {
+    constexpr int kWarning = -1;
+    if (level != kWarning || !common->is_decompressor) return;
+    const j_decompress_ptr info = reinterpret_cast<j_decompress_ptr>(common);
+    const int code = common->err->msg_code;
+    if (code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && !IsRestartMarker(info->unread_marker)))
+        NoteDataEnd(*info, reinterpret_cast<DecodeErrors*>(common->err)->end);
+}
+
+// Every scan of a multi-scan picture is a pass over all its coefficients, so
+// a small file of many tiny scans could keep the decoder busy for minutes.
+// libjpeg's own progressive script has 10 scans; a picture with more than
+// this many is refused.
+constexpr int kMaxScans = 100;
+
+void LimitScans(j_common_ptr common) {
+    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number <= kMaxScans) return;
+    common->err->msg_code = JERR_BAD_SCAN_SCRIPT;
+    (*common->err->error_exit)(common);
+}
+
 struct DecodeSession {
     jpeg_decompress_struct info{};
-    JumpingErrors errors;
+    DecodeErrors errors;
+    jpeg_progress_mgr progress{};
     std::FILE* file = nullptr;
+    const uint8_t* memory = nullptr;
+    size_t memoryLength = 0;
     int targetSize = 0;
-    uint8_t* bits = nullptr;   // first stored (bottom) row of the block
+    JSAMPROW firstRow = nullptr;  // scratch for the top row, from the library's pool
+    uint8_t* bits = nullptr;      // first stored (bottom) row of the block
     size_t stride = 0;
 
-    DecodeSession() { info.err = JumpingStandardErrors(errors); }
+    DecodeSession() {
+        info.err = JumpingStandardErrors(errors.jumping);
+        info.err->emit_message = WatchDataEnd;
+        progress.progress_monitor = LimitScans;
+    }
     ~DecodeSession() { jpeg_destroy_decompress(&info); }
+    std::jmp_buf& Jump() { return errors.jumping.jump; }
     DecodeSession(const DecodeSession&) = delete;
     DecodeSession& operator=(const DecodeSession&) = delete;
 };
@@ -65,30 +140,59 @@ struct DecodeSession {
 // theirs and are refused afterwards by their component count.
 bool DeliversBgr(J_COLOR_SPACE space) { return space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB; }
 
-void StartDecoding(DecodeSession& s) {
+// Reads the header and works out the output size, reduced for the target.
+void ReadHeader(DecodeSession& s) {
     jpeg_create_decompress(&s.info);
-    jpeg_stdio_src(&s.info, s.file);
+    s.info.mem->max_memory_to_use = kMaxLibraryMemory;
+    s.info.progress = &s.progress;
+    if (s.memory)
+        jpeg_mem_src(&s.info, s.memory, static_cast<unsigned long>(s.memoryLength));
+    else
+        jpeg_stdio_src(&s.info, s.file);
     jpeg_read_header(&s.info, TRUE);
     const int longest = s.info.image_width > s.info.image_height ? s.info.image_width : s.info.image_height;
     s.info.scale_num = 1;
     s.info.scale_denom = JpegScaleDenominator(longest, s.targetSize);
     if (DeliversBgr(s.info.jpeg_color_space)) s.info.out_color_space = JCS_EXT_BGR;
+    jpeg_calc_output_dimensions(&s.info);
+}
+
+// Starts decompressing (a multi-scan picture is read whole here) and reads
+// the top row into scratch, before the block is allocated.
+void StartAndReadFirstRow(DecodeSession& s) {
     jpeg_start_decompress(&s.info);
+    s.firstRow = (*s.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.info), JPOOL_IMAGE,
+                                             s.info.output_width * kColourComponents, 1)[0];
+    jpeg_read_scanlines(&s.info, &s.firstRow, 1);
+}
+
+// Rows up to the end of the picture, or of the data when it ended early.
+JDIMENSION RowsToRead(const DecodeSession& s) {
+    const DataEnd& end = s.errors.end;
+    return end.reached && end.rowsArrived < s.info.output_height ? end.rowsArrived : s.info.output_height;
 }
 
 // Scanlines come top first and go straight into the block, whose last stored
 // row is the top of the picture.
-void DecodeRows(DecodeSession& s) {
+void DecodeOtherRows(DecodeSession& s) {
     constexpr JDIMENSION kRowsAtOnce = 4;
     JSAMPROW rows[kRowsAtOnce];
-    while (s.info.output_scanline < s.info.output_height) {
-        const JDIMENSION left = s.info.output_height - s.info.output_scanline;
+    for (JDIMENSION wanted; s.info.output_scanline < (wanted = RowsToRead(s));) {
+        const JDIMENSION left = wanted - s.info.output_scanline;
         const JDIMENSION count = left < kRowsAtOnce ? left : kRowsAtOnce;
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = s.bits + (s.info.output_height - 1 - s.info.output_scanline - i) * s.stride;
         jpeg_read_scanlines(&s.info, rows, count);
     }
-    jpeg_finish_decompress(&s.info);
+    if (!s.errors.end.reached) jpeg_finish_decompress(&s.info);
+}
+
+// The code of a failure: libjpeg refusing its working memory (more than its
+// cap, which it has no backing store to spill past, or more than the
+// address space holds) counts as a picture beyond the limit.
+int64_t FailureCode(const DecodeSession& s) {
+    const int code = s.errors.jumping.manager.msg_code;
+    return code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY ? kLoadNoMemory : kLoadDecodeFailed;
 }
 
 struct EncodeSession {
@@ -100,6 +204,7 @@ struct EncodeSession {
 
     EncodeSession() { info.err = JumpingStandardErrors(errors); }
     ~EncodeSession() { jpeg_destroy_compress(&info); }
+    std::jmp_buf& Jump() { return errors.jump; }
     EncodeSession(const EncodeSession&) = delete;
     EncodeSession& operator=(const EncodeSession&) = delete;
 };
@@ -143,23 +248,33 @@ int JpegScaleDenominator(int longest, int targetSize) {
     return 1;
 }
 
-int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize) {
+int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize, const uint8_t* memory, size_t memoryLength) {
     out = PackedDib();
-    const UniqueFile file = OpenFile(path, "rb");
-    if (!file) return kLoadCannotOpen;
+    UniqueFile file;
+    if (!memory) {
+        file = OpenFile(path, "rb");
+        if (!file) return kLoadCannotOpen;
+    }
     DecodeSession session;
     session.file = file.get();
+    session.memory = memory;
+    session.memoryLength = memoryLength;
     session.targetSize = targetSize;
-    if (!Guarded(session, StartDecoding)) return kLoadDecodeFailed;
-    if (session.info.output_components != kColourComponents) return kLoadDecodeFailed;
-    // Make24 refuses sizes whose rows would not fit 32 bits or the address space.
-    PackedDib block = PackedDib::Make24(static_cast<int32_t>(session.info.output_width),
-                                        static_cast<int32_t>(session.info.output_height));
+    if (!Guarded(session, ReadHeader) || session.errors.end.reached) return FailureCode(session);
+    const JDIMENSION width = session.info.output_width;
+    const JDIMENSION height = session.info.output_height;
+    if (!FitsPictureLimit(width, height)) return kLoadNoMemory;
+    if (session.info.out_color_components != kColourComponents) return kLoadDecodeFailed;
+    if (!Guarded(session, StartAndReadFirstRow)) return FailureCode(session);
+    if (session.errors.end.reached && session.errors.end.rowsArrived == 0) return kLoadDecodeFailed;
+
+    PackedDib block = PackedDib::Make24(static_cast<int32_t>(width), static_cast<int32_t>(height));
     if (!block) return kLoadDecodeFailed;
     block.Header().imageSize = 0;  // a decoded header carries only size, dimensions, planes and depth
     session.bits = block.Bits();
     session.stride = RowStride(block.Header().width, 24);
-    if (!Guarded(session, DecodeRows)) return kLoadDecodeFailed;
+    std::memcpy(session.bits + (height - 1) * session.stride, session.firstRow, size_t{width} * kColourComponents);
+    if (!Guarded(session, DecodeOtherRows)) return FailureCode(session);
     out = std::move(block);
     return static_cast<int64_t>(out.Length());
 }

@@ -31,8 +31,17 @@ TEST(ImageKind, TellsKindsByTheirFirstBytes) {
         {"\x89PNG\r\n\x1a\n"s, ImageKind::Png},
         {"\x89PNG"s, ImageKind::Png},
         {"\x89PNx"s, ImageKind::Unknown},
+        // A JPEG is its start-of-image marker and the next marker, whatever
+        // that is: JFIF, Exif (cameras and phones), a bare table.
         {"\xFF\xD8\xFF\xE0\0\x10JFIF\0"s, ImageKind::Jpeg},
-        {"\xFF\xD8\xFF\xE1\0\x10""Exif\0"s, ImageKind::Unknown},
+        {"\xFF\xD8\xFF\xE1\0\x10""Exif\0"s, ImageKind::Jpeg},
+        {"\xFF\xD8\xFF\xDB\0\x43"s, ImageKind::Jpeg},
+        {"\xFF\xD8\xFF"s, ImageKind::Jpeg},
+        {"\xFF\xD8"s, ImageKind::Unknown},
+        {"\xFF\xD8\0\xE0"s, ImageKind::Unknown},
+        {"\xFF\xD9\xFF\xE0"s, ImageKind::Unknown},
+        {"\xD8\xFF\xE0"s, ImageKind::Unknown},
+        {"\0\0\0\0\0\0JFIF\0"s, ImageKind::Unknown},  // JFIF without a start-of-image marker
         {"JFIF"s, ImageKind::Unknown},
         {""s, ImageKind::Unknown},
     };
@@ -65,6 +74,14 @@ TEST(ImageKind, ReadsTheSampleFromAFile) {
     EXPECT_EQ(KindOf(sample), ImageKind::Png);
     EXPECT_FALSE(ReadSample("no-such-file.bin", sample));
     EXPECT_EQ(sample.length, 0u);
+}
+
+TEST(ImageKind, ACameraPhotoWithExifAndNoJfifIsAJpeg) {
+    HeaderSample sample;
+    ASSERT_TRUE(ReadSample(PINWALL_FIXTURES "/jpeg/camera.jpg", sample));
+    ASSERT_GT(sample.length, 10u);
+    EXPECT_EQ(std::string(sample.bytes + 6, sample.bytes + 10), "Exif");
+    EXPECT_EQ(KindOf(sample), ImageKind::Jpeg);
 }
 
 TEST(ImageKind, NeverPictureExtensionsOfTheNameOnly) {

@@ -13,6 +13,8 @@
 
 #include <jpeglib.h>
 
+#include "tests/core/AllocationProbe.h"
+
 namespace {
 
 const std::string kPictures = PINWALL_TEST_PICTURES "/libjpeg-turbo/testimages/";
@@ -280,35 +282,270 @@ TEST_F(JpegFiles, DamagedFilesFailAndLeaveNoBlock) {
     }
 }
 
-// Cut inside the compressed data, the library warns, fills the rest of the
-// picture with grey and decodes it at full size.
-TEST_F(JpegFiles, PictureCutInItsDataDecodesToFullSize) {
-    const std::vector<uint8_t> original = ReadBytes(kPictures + "testorig.jpg");
-    const std::string path = Name("data-cut.jpg");
-    WriteBytes(path, std::vector<uint8_t>(original.begin(), original.begin() + original.size() / 2));
-    PackedDib block;
-    const int64_t length = ReadJpeg(block, path.c_str(), 0);
-    ExpectWorkingHeader(block, length, 227, 149);
+// Offset of the first marker segment with the code, or 0 when there is none
+// before the scan data.
+size_t SegmentAt(const std::vector<uint8_t>& jpeg, uint8_t code) {
+    for (size_t at = 2; at + 4 <= jpeg.size() && jpeg[at] == 0xFF; at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3])) {
+        if (jpeg[at + 1] == code) return at;
+        if (jpeg[at + 1] == 0xDA) break;
+    }
+    return 0;
 }
 
-// The frame header of a small JPEG made to say 65500 x 65500: the rows would
-// need about 12.9 GB, more than a block may hold on any platform.
-TEST_F(JpegFiles, PictureTooLargeToHoldFails) {
-    const std::string small = Name("small.jpg");
-    ASSERT_TRUE(WriteJpeg(SmoothPicture(8, 8), small.c_str(), 90));
-    std::vector<uint8_t> bytes = ReadBytes(small);
-    size_t frame = 2;
-    while (frame + 9 < bytes.size() && !(bytes[frame] == 0xFF && bytes[frame + 1] == 0xC0))
-        frame += 2 + (bytes[frame + 2] << 8 | bytes[frame + 3]);
-    ASSERT_LT(frame + 9, bytes.size());
-    for (size_t at : {frame + 5, frame + 7}) {  // height, width: big-endian 16-bit
-        bytes[at] = 65500 >> 8;
-        bytes[at + 1] = 65500 & 0xFF;
+// Offset of the first byte of scan data.
+size_t ScanDataAt(const std::vector<uint8_t>& jpeg) {
+    const size_t sos = SegmentAt(jpeg, 0xDA);
+    return sos ? sos + 2 + (jpeg[sos + 2] << 8 | jpeg[sos + 3]) : 0;
+}
+
+// Writes width and height into the frame header (SOF0, SOF2 or SOF9).
+void SetFrameSize(std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height) {
+    size_t frame = 0;
+    for (uint8_t code : {0xC0, 0xC2, 0xC9})
+        if (!frame) frame = SegmentAt(jpeg, code);
+    ASSERT_NE(frame, 0u);
+    jpeg[frame + 5] = static_cast<uint8_t>(height >> 8);
+    jpeg[frame + 6] = static_cast<uint8_t>(height);
+    jpeg[frame + 7] = static_cast<uint8_t>(width >> 8);
+    jpeg[frame + 8] = static_cast<uint8_t>(width);
+}
+
+enum class Coding { Huffman, Arithmetic, Progressive };
+
+// The reference picture encoded in memory by the library, with a restart
+// marker every restartRows rows of blocks when that is not 0.
+std::vector<uint8_t> Encoded(const RgbPicture& picture, Coding coding, int restartRows = 0) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&info, &buffer, &length);
+    info.image_width = picture.width;
+    info.image_height = picture.height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    if (coding == Coding::Arithmetic) info.arith_code = TRUE;
+    if (coding == Coding::Progressive) jpeg_simple_progression(&info);
+    info.restart_in_rows = restartRows;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(picture.At(0, static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
     }
-    const std::string huge = Name("huge.jpg");
-    WriteBytes(huge, bytes);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes(buffer, buffer + length);
+    std::free(buffer);
+    return bytes;
+}
+
+// Rows of a decoded block from the top, each width * 3 bytes.
+std::vector<std::vector<uint8_t>> RowsFromTop(PackedDib& block) {
+    std::vector<std::vector<uint8_t>> rows;
+    for (int y = 0; y < block.Header().height; ++y)
+        rows.emplace_back(block.Pixel24(0, y), block.Pixel24(0, y) + 3 * block.Header().width);
+    return rows;
+}
+
+// Rows from the top that hold data: those before the first of the all-zero
+// rows that run to the bottom.
+size_t RowsBeforeZeroFill(const std::vector<std::vector<uint8_t>>& rows) {
+    size_t end = rows.size();
+    while (end > 0 && std::all_of(rows[end - 1].begin(), rows[end - 1].end(), [](uint8_t b) { return b == 0; })) --end;
+    return end;
+}
+
+// A file whose data ends early keeps the rows that arrived and leaves the
+// rest zero (black); rows well above the end equal those of the whole file.
+TEST_F(JpegFiles, PictureCutInItsDataKeepsTheRowsThatArrived) {
+    const RgbPicture reference = ReadPpm(kPictures + "testorig.ppm");
+    ASSERT_EQ(reference.width, 227);
+    for (const Coding coding : {Coding::Huffman, Coding::Arithmetic}) {
+        SCOPED_TRACE(static_cast<int>(coding));
+        const std::vector<uint8_t> whole = Encoded(reference, coding);
+        PackedDib full;
+        ASSERT_GT(ReadJpeg(full, nullptr, 0, whole.data(), whole.size()), 0);
+        const std::vector<std::vector<uint8_t>> fullRows = RowsFromTop(full);
+        const size_t data = ScanDataAt(whole);
+        ASSERT_NE(data, 0u);
+        for (const size_t keep : {(whole.size() - data) / 3, (whole.size() - data) * 3 / 4}) {
+            SCOPED_TRACE(keep);
+            const std::string path = Name("cut.jpg");
+            WriteBytes(path, std::vector<uint8_t>(whole.begin(), whole.begin() + data + keep));
+            PackedDib block;
+            const int64_t length = ReadJpeg(block, path.c_str(), 0);
+            ExpectWorkingHeader(block, length, 227, 149);
+            if (!block) continue;
+            const std::vector<std::vector<uint8_t>> rows = RowsFromTop(block);
+            const size_t arrived = RowsBeforeZeroFill(rows);
+            EXPECT_GT(arrived, 16u);
+            EXPECT_LT(arrived, 149u);
+            EXPECT_EQ(arrived % 16, 0u);  // whole iMCU rows of a 4:2:0 picture
+            for (size_t y = 0; y + 32 < arrived; ++y) ASSERT_EQ(rows[y], fullRows[y]) << "row " << y;
+        }
+    }
+}
+
+TEST(JpegRead, DamageBeforeARestartMarkerLeavesTheRowsAfterIt) {
+    const RgbPicture reference = ReadPpm(kPictures + "testorig.ppm");
+    std::vector<uint8_t> jpeg = Encoded(reference, Coding::Huffman, 1);
+    // Drop most of the data between the second and the third restart marker.
+    std::vector<size_t> restarts;
+    for (size_t at = ScanDataAt(jpeg); at + 1 < jpeg.size(); ++at)
+        if (jpeg[at] == 0xFF && (jpeg[at + 1] & 0xF8) == 0xD0) restarts.push_back(at);
+    ASSERT_GT(restarts.size(), 4u);
+    jpeg.erase(jpeg.begin() + restarts[1] + 10, jpeg.begin() + restarts[2] - 2);
     PackedDib block;
-    EXPECT_EQ(ReadJpeg(block, huge.c_str(), 0), kLoadDecodeFailed);
+    const int64_t length = ReadJpeg(block, nullptr, 0, jpeg.data(), jpeg.size());
+    ExpectWorkingHeader(block, length, 227, 149);
+    if (!block) return;
+    EXPECT_EQ(RowsBeforeZeroFill(RowsFromTop(block)), 149u);
+    // The rows below the damaged interval are the picture again.
+    double bottom = 0;
+    for (int y = 100; y < 149; ++y)
+        for (int x = 0; x < 227; ++x)
+            for (int c = 0; c < 3; ++c) bottom += std::abs(block.Pixel24(x, y)[2 - c] - reference.At(x, y)[c]);
+    EXPECT_LT(bottom / (49.0 * 227 * 3), 3.0);
+}
+
+TEST_F(JpegFiles, ProgressivePictureCutAfterItsFirstScanShowsWhole) {
+    const RgbPicture reference = ReadPpm(kPictures + "testorig.ppm");
+    const std::vector<uint8_t> whole = Encoded(reference, Coding::Progressive);
+    const size_t data = ScanDataAt(whole);
+    // The second scan starts after the first scan's data.
+    size_t second = data;
+    while (second + 1 < whole.size() && !(whole[second] == 0xFF && whole[second + 1] == 0xDA)) ++second;
+    ASSERT_LT(second + 1, whole.size());
+    const struct {
+        size_t keep;
+        bool allRows;
+    } cases[] = {{second + 40, true}, {(whole.size() + second) / 2, true}, {data + (second - data) / 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keep);
+        PackedDib block;
+        const int64_t length = ReadJpeg(block, nullptr, 0, whole.data(), c.keep);
+        ExpectWorkingHeader(block, length, 227, 149);
+        if (!block) continue;
+        const size_t arrived = RowsBeforeZeroFill(RowsFromTop(block));
+        if (c.allRows) {
+            EXPECT_EQ(arrived, 149u);
+            EXPECT_LT(MeanDifference(block, reference), 20.0);  // the first scans' quality
+        } else {
+            EXPECT_GT(arrived, 0u);
+            EXPECT_LT(arrived, 149u);
+        }
+    }
+}
+
+TEST_F(JpegFiles, DataEndingInTheHeaderOrTheFirstRowOfBlocksFails) {
+    const std::vector<uint8_t> whole = ReadBytes(kPictures + "testorig.jpg");
+    const size_t data = ScanDataAt(whole);
+    ASSERT_NE(data, 0u);
+    for (const size_t keep : {size_t{2}, size_t{160}, data - 1, data, data + 20}) {
+        PackedDib block;
+        EXPECT_EQ(ReadJpeg(block, nullptr, 0, whole.data(), keep), kLoadDecodeFailed) << keep;
+        EXPECT_FALSE(block) << keep;
+    }
+}
+
+// Tiny files claiming huge pictures: each fails at once, before memory of
+// the claimed size is taken, or at the first row of blocks. A multi-scan
+// picture takes its coefficients (within libjpeg's cap) before any scan.
+TEST_F(JpegFiles, HugeClaimsFailWithoutDecodingNothingForLong) {
+    const RgbPicture reference = ReadPpm(kPictures + "testorig.ppm");
+    constexpr size_t kMiB = size_t{1} << 20;
+    const struct {
+        const char* what;
+        Coding coding;
+        uint16_t width;
+        uint16_t height;
+        int target;
+        int64_t code;
+        size_t largestAllocation;
+    } cases[] = {
+        {"rows beyond the size limit", Coding::Huffman, 12288, 65293, 0, kLoadNoMemory, 16 * kMiB},
+        {"square beyond the size limit", Coding::Huffman, 65500, 65500, 0, kLoadNoMemory, 16 * kMiB},
+        {"reduced inside the limit, data gone", Coding::Huffman, 12288, 65293, 40, kLoadDecodeFailed, 16 * kMiB},
+        {"arithmetic, reduced, data gone", Coding::Arithmetic, 65360, 57572, 40, kLoadDecodeFailed, 16 * kMiB},
+        {"coefficients beyond the memory cap", Coding::Progressive, 65500, 65500, 40, kLoadNoMemory, 16 * kMiB},
+        {"progressive inside the cap, data gone", Coding::Progressive, 6000, 4000, 40, kLoadDecodeFailed, 64 * kMiB},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> jpeg = Encoded(reference, c.coding);
+        SetFrameSize(jpeg, c.width, c.height);
+        jpeg.resize(ScanDataAt(jpeg) + 60);
+        PackedDib block;
+        AllocationProbe probe;
+        EXPECT_EQ(ReadJpeg(block, nullptr, c.target, jpeg.data(), jpeg.size()), c.code) << c.what;
+        if (AllocationProbe::Sees()) EXPECT_LT(probe.LargestAllocation(), c.largestAllocation) << c.what;
+        EXPECT_FALSE(block) << c.what;
+    }
+}
+
+// Each scan is a pass over every coefficient: a small file repeating a tiny
+// scan thousands of times would keep the decoder busy for minutes.
+TEST(JpegRead, PictureOfTooManyScansIsRefused) {
+    const RgbPicture reference = ReadPpm(kPictures + "testorig.ppm");
+    const std::vector<uint8_t> progressive = Encoded(reference, Coding::Progressive);
+    size_t lastScan = progressive.size() - 2;
+    while (lastScan > 0 && !(progressive[lastScan] == 0xFF && progressive[lastScan + 1] == 0xDA)) --lastScan;
+    ASSERT_GT(lastScan, 0u);
+    const struct {
+        int repeats;  // of the last scan, after libjpeg's 10 scans
+        int64_t code;
+    } cases[] = {{0, 0}, {90, 0}, {91, kLoadDecodeFailed}, {3000, kLoadDecodeFailed}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> jpeg(progressive.begin(), progressive.end() - 2);
+        for (int i = 0; i < c.repeats; ++i) jpeg.insert(jpeg.end(), progressive.begin() + lastScan, progressive.end() - 2);
+        jpeg.push_back(0xFF);
+        jpeg.push_back(0xD9);
+        PackedDib block;
+        const int64_t result = ReadJpeg(block, nullptr, 0, jpeg.data(), jpeg.size());
+        if (c.code == 0) {
+            ExpectWorkingHeader(block, result, 227, 149);
+        } else {
+            EXPECT_EQ(result, c.code) << c.repeats;
+            EXPECT_FALSE(block) << c.repeats;
+        }
+    }
+}
+
+TEST(JpegRead, CameraPhotoWithExifAndNoJfifDecodesAsDjpegDoes) {
+    const RgbPicture reference = ReadPpm(PINWALL_FIXTURES "/jpeg/camera.ppm");
+    ASSERT_EQ(reference.width, 64);
+    PackedDib block;
+    const int64_t length = ReadJpeg(block, PINWALL_FIXTURES "/jpeg/camera.jpg", 0);
+    ExpectWorkingHeader(block, length, 64, 48);
+    if (block) EXPECT_EQ(MeanDifference(block, reference), 0.0);
+}
+
+TEST(JpegRead, FromMemoryGivesTheSameBlockAsFromTheFile) {
+    const struct {
+        std::string path;
+        int target;
+    } cases[] = {
+        {kPictures + "testorig.jpg", 0},  {kPictures + "testorig.jpg", 56}, {kPictures + "testimgint.jpg", 0},
+        {kPictures + "testimgari.jpg", 0}, {PINWALL_FIXTURES "/jpeg/camera.jpg", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.target));
+        const std::vector<uint8_t> bytes = ReadBytes(c.path);
+        ASSERT_FALSE(bytes.empty());
+        PackedDib fromFile, fromMemory;
+        const int64_t length = ReadJpeg(fromFile, c.path.c_str(), c.target);
+        ASSERT_GT(length, 0);
+        // The path is not looked at when the picture is in memory.
+        EXPECT_EQ(ReadJpeg(fromMemory, "no-such-picture.jpg", c.target, bytes.data(), bytes.size()), length);
+        ASSERT_EQ(fromMemory.Length(), fromFile.Length());
+        EXPECT_TRUE(std::equal(fromFile.Data(), fromFile.Data() + fromFile.Length(), fromMemory.Data()));
+    }
+    PackedDib block;
+    const uint8_t nothing[1] = {0};
+    EXPECT_EQ(ReadJpeg(block, nullptr, 0, nothing, 0), kLoadDecodeFailed);
     EXPECT_FALSE(block);
 }
 

@@ -4,11 +4,14 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/core/AllocationProbe.h"
 #include "tests/core/PixelColour.h"
 
 namespace {
@@ -104,15 +107,16 @@ struct SuiteCase {
 };
 
 // Colour type and depth in each name: 0g grey, 2c colour, 3p palette,
-// 4a grey + alpha, 6a colour + alpha. 2-bit samples become 8 bits, 16-bit
-// samples are cut to 8.
+// 4a grey + alpha, 6a colour + alpha; ftb.. and ftp1 carry a tRNS chunk. 2-bit
+// samples become 8 bits, 16-bit samples are cut to 8; an alpha channel or a
+// transparent colour gives 24 bits over white, a palette stays a palette.
 const SuiteCase kSuiteCases[] = {
     {"basn0g01", 1, 2},    {"basn0g02", 8, 256},  {"basn0g04", 4, 16},   {"basn0g08", 8, 256},
     {"basn0g16", 8, 256},  {"basn2c08", 24, 0},   {"basn2c16", 24, 0},   {"basn3p01", 1, 2},
-    {"basn3p02", 8, 256},  {"basn3p04", 4, 16},   {"basn3p08", 8, 256},  {"basn4a08", 16, 0},
-    {"basn4a16", 16, 0},   {"basn6a08", 32, 0},   {"basn6a16", 32, 0},   {"ftbbn0g01", 1, 2},
-    {"ftbbn0g02", 8, 256}, {"ftbbn0g04", 4, 16},  {"ftbbn2c16", 24, 0},  {"ftbbn3p08", 8, 256},
-    {"ftbgn2c16", 24, 0},  {"ftbgn3p08", 8, 256}, {"ftbrn2c08", 24, 0},  {"ftbwn0g16", 8, 256},
+    {"basn3p02", 8, 256},  {"basn3p04", 4, 16},   {"basn3p08", 8, 256},  {"basn4a08", 24, 0},
+    {"basn4a16", 24, 0},   {"basn6a08", 24, 0},   {"basn6a16", 24, 0},   {"ftbbn0g01", 24, 0},
+    {"ftbbn0g02", 24, 0},  {"ftbbn0g04", 24, 0},  {"ftbbn2c16", 24, 0},  {"ftbbn3p08", 8, 256},
+    {"ftbgn2c16", 24, 0},  {"ftbgn3p08", 8, 256}, {"ftbrn2c08", 24, 0},  {"ftbwn0g16", 24, 0},
     {"ftbwn3p08", 8, 256}, {"ftbyn3p08", 8, 256}, {"ftp0n0g08", 8, 256}, {"ftp0n2c08", 24, 0},
     {"ftp0n3p08", 8, 256}, {"ftp1n3p08", 8, 256},
 };
@@ -120,13 +124,18 @@ const SuiteCase kSuiteCases[] = {
 TEST(PngCodec, EverySuitePictureLoadsWithItsBitCountAndTable) {
     for (const SuiteCase& c : kSuiteCases) {
         PackedDib block;
-        const int64_t length = ReadPng((kSuite + c.name + ".png").c_str(), 0, block);
+        const int64_t length = ReadPng((kSuite + c.name + ".png").c_str(), 0, nullptr, 0, block);
         ASSERT_GT(length, 0) << c.name;
         const DibHeader& h = block.Header();
         EXPECT_EQ(h.bitCount, c.bitCount) << c.name;
         EXPECT_EQ(ColorTableEntries(h), c.entries) << c.name;
+        // A plain header: image size and colours used are 0 as in every block we decode.
         EXPECT_EQ(h.size, 40u) << c.name;
         EXPECT_EQ(h.planes, 1) << c.name;
+        EXPECT_EQ(h.compression, 0u) << c.name;
+        EXPECT_EQ(h.imageSize, 0u) << c.name;
+        EXPECT_EQ(h.colorsUsed, 0u) << c.name;
+        EXPECT_EQ(h.bitCount == 24, block.IsWorkingForm()) << c.name;
         EXPECT_TRUE(block.IsWellFormed()) << c.name;
         // The length counts one zero row after the last stored row.
         const size_t stride = RowStride(h.width, h.bitCount);
@@ -148,13 +157,13 @@ TEST(PngCodec, GreyPicturesGetARampFromBlackToWhite) {
     };
     for (const auto& c : cases) {
         PackedDib block;
-        ASSERT_GT(ReadPng((kSuite + c.name + ".png").c_str(), 0, block), 0) << c.name;
+        ASSERT_GT(ReadPng((kSuite + c.name + ".png").c_str(), 0, nullptr, 0, block), 0) << c.name;
         std::vector<uint32_t> table(c.table.size());
         std::memcpy(table.data(), block.Data() + 40, 4 * table.size());
         EXPECT_EQ(table, c.table) << c.name;
     }
     PackedDib eight;
-    ASSERT_GT(ReadPng((kSuite + "basn0g08.png").c_str(), 0, eight), 0);
+    ASSERT_GT(ReadPng((kSuite + "basn0g08.png").c_str(), 0, nullptr, 0, eight), 0);
     const uint8_t* table = eight.Data() + 40;
     for (int i : {0, 1, 128, 254, 255})
         EXPECT_EQ(std::vector<uint8_t>(table + 4 * i, table + 4 * i + 4),
@@ -165,7 +174,7 @@ TEST(PngCodec, TwoBitGreySamplesAreScaledToTheEightBitRamp) {
     // The four levels of a 2-bit grey picture must show as black, two greys
     // and white through the 256-entry ramp, not as four near-black greys.
     PackedDib block;
-    ASSERT_GT(ReadPng((kSuite + "basn0g02.png").c_str(), 0, block), 0);
+    ASSERT_GT(ReadPng((kSuite + "basn0g02.png").c_str(), 0, nullptr, 0, block), 0);
     const DibHeader& h = block.Header();
     std::vector<bool> seen(256, false);
     for (int32_t y = 0; y < h.height; ++y)
@@ -181,7 +190,7 @@ TEST(PngCodec, PalettesAreCopiedAsBlueGreenRed) {
         const size_t plte = ChunkAt(png, "PLTE");
         const uint32_t count = Big32(png, plte) / 3;
         PackedDib block;
-        ASSERT_GT(ReadPng((kSuite + name + ".png").c_str(), 0, block), 0) << name;
+        ASSERT_GT(ReadPng((kSuite + name + ".png").c_str(), 0, nullptr, 0, block), 0) << name;
         const uint32_t entries = ColorTableEntries(block.Header());
         ASSERT_LE(count, entries) << name;
         std::vector<uint8_t> expected(4 * entries, 0);  // entries past the palette stay zero
@@ -195,7 +204,7 @@ TEST(PngCodec, PalettesAreCopiedAsBlueGreenRed) {
     }
     // A 2-bit palette becomes 8-bit indices into its four entries.
     PackedDib small;
-    ASSERT_GT(ReadPng((kSuite + "basn3p02.png").c_str(), 0, small), 0);
+    ASSERT_GT(ReadPng((kSuite + "basn3p02.png").c_str(), 0, nullptr, 0, small), 0);
     for (int32_t y = 0; y < small.Header().height; ++y)
         for (int32_t x = 0; x < small.Header().width; ++x)
             ASSERT_LT(small.Bits()[(small.Header().height - 1 - y) * RowStride(small.Header().width, 8) + x], 4);
@@ -220,8 +229,8 @@ TEST(PngCodec, InterlacedPicturesLoadLikeTheirPlainTwins) {
         const std::string twinName = std::string("i") + c.name + ".png";
         const std::string twin = Exists(kSuite + twinName) ? kSuite + twinName : kSuite + "interlaced/" + twinName;
         PackedDib plain, interlaced;
-        ASSERT_GT(ReadPng((kSuite + c.name + ".png").c_str(), 0, plain), 0) << c.name;
-        ASSERT_GT(ReadPng(twin.c_str(), 0, interlaced), 0) << twin;
+        ASSERT_GT(ReadPng((kSuite + c.name + ".png").c_str(), 0, nullptr, 0, plain), 0) << c.name;
+        ASSERT_GT(ReadPng(twin.c_str(), 0, nullptr, 0, interlaced), 0) << twin;
         ExpectSamePicture(plain, interlaced, c.name);
     }
 }
@@ -263,17 +272,14 @@ TEST_F(PngFiles, DamagedPicturesFailCleanly) {
         {"empty file", "basn0g01", [](std::vector<uint8_t>& png) { png.clear(); }},
         {"signature only", "basn0g01", [](std::vector<uint8_t>& png) { png.resize(8); }},
         {"cut inside IHDR", "basn0g01", [](std::vector<uint8_t>& png) { png.resize(20); }},
-        {"cut inside IDAT", "basn2c08", [](std::vector<uint8_t>& png) { const size_t idat = ChunkAt(png, "IDAT");
-             png.resize(idat + 8 + Big32(png, idat) / 2);
-         }},
-        {"no IEND", "basn2c08", [](std::vector<uint8_t>& png) { png.resize(ChunkAt(png, "IEND")); }},
+        {"cut before the first row", "basn2c08", [](std::vector<uint8_t>& png) { png.resize(ChunkAt(png, "IDAT") + 10); }},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> png = FileBytes(kSuite + c.source + ".png");
         ASSERT_FALSE(png.empty()) << c.source;
         c.damage(png);
         PackedDib block;
-        EXPECT_EQ(ReadPng(Write("damaged.png", png).c_str(), 0, block), kLoadDecodeFailed) << c.what;
+        EXPECT_EQ(ReadPng(Write("damaged.png", png).c_str(), 0, nullptr, 0, block), kLoadDecodeFailed) << c.what;
         EXPECT_FALSE(block) << c.what;
     }
 }
@@ -286,7 +292,7 @@ TEST(PngCodec, CrashersLoadOrFailWithoutHarm) {
                            "huge_juNK_unsafe_to_copy", "huge_sPLT_chunk"};
     for (const char* name : names) {
         PackedDib block;
-        const int64_t result = ReadPng((kCrashers + name + ".png").c_str(), 0, block);
+        const int64_t result = ReadPng((kCrashers + name + ".png").c_str(), 0, nullptr, 0, block);
         if (result < 0) {
             EXPECT_TRUE(result == kLoadDecodeFailed || result == kLoadBmpFailed) << name << " " << result;
             EXPECT_FALSE(block) << name;
@@ -296,21 +302,105 @@ TEST(PngCodec, CrashersLoadOrFailWithoutHarm) {
     }
 }
 
-TEST_F(PngFiles, AHeaderTooLargeToHoldFailsBeforeReadingRows) {
-    std::vector<uint8_t> png = FileBytes(kSuite + "basn2c08.png");
-    ASSERT_FALSE(png.empty());
-    PutBig32(png, kIhdrAt + 8, 100000);
-    PutBig32(png, kIhdrAt + 12, 100000);
-    FixCrc(png, kIhdrAt);
+// A PNG of the given size made of a signature, a header, one IDAT chunk
+// holding data and an IEND chunk, checksums right.
+std::vector<uint8_t> MadePng(uint32_t width, uint32_t height, uint8_t depth, uint8_t colorType,
+                             const std::vector<uint8_t>& idat) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto chunk = [&png](const char* type, const std::vector<uint8_t>& data) {
+        const size_t at = png.size();
+        png.resize(at + 12 + data.size());
+        PutBig32(png, at, static_cast<uint32_t>(data.size()));
+        std::memcpy(&png[at + 4], type, 4);
+        if (!data.empty()) std::memcpy(&png[at + 8], data.data(), data.size());
+        FixCrc(png, at);
+    };
+    std::vector<uint8_t> header(13, 0);
+    PutBig32(header, 0, width);
+    PutBig32(header, 4, height);
+    header[8] = depth;
+    header[9] = colorType;
+    chunk("IHDR", header);
+    chunk("IDAT", idat);
+    chunk("IEND", {});
+    return png;
+}
+
+// A hostile file costs at most a few rows: nothing near the size it claims.
+constexpr size_t kSmallAllocation = size_t{16} << 20;
+
+// The zlib stream of a few filtered rows of zero samples.
+std::vector<uint8_t> ZeroRows(size_t bytes) {
+    const std::vector<uint8_t> rows(bytes, 0);
+    uLongf length = compressBound(static_cast<uLong>(bytes));
+    std::vector<uint8_t> packed(length);
+    EXPECT_EQ(compress(packed.data(), &length, rows.data(), static_cast<uLong>(bytes)), Z_OK);
+    packed.resize(length);
+    return packed;
+}
+
+TEST_F(PngFiles, PicturesBeyondTheSizeLimitFailBeforeAnythingIsAllocated) {
+    const struct {
+        uint32_t width;
+        uint32_t height;
+    } cases[] = {{30000, 30000}, {100000, 100000}, {32769, 1}, {1, 32769}, {16385, 8193}};
+    for (const auto& c : cases) {
+        // About 70 bytes: a header claiming the size and the start of its rows.
+        const std::vector<uint8_t> png = MadePng(c.width, c.height, 8, PNG_COLOR_TYPE_RGB, ZeroRows(64));
+        const std::string path = Write("huge.png", png);
+        PackedDib block;
+        AllocationProbe probe;
+        EXPECT_EQ(ReadPng(path.c_str(), 0, nullptr, 0, block), kLoadNoMemory) << c.width << "x" << c.height;
+        if (AllocationProbe::Sees()) EXPECT_LT(probe.LargestAllocation(), kSmallAllocation) << c.width << "x" << c.height;
+        EXPECT_FALSE(block);
+    }
+}
+
+TEST_F(PngFiles, TinyFileClaimingAPictureInsideTheLimitFailsAfterOneRow) {
+    // 16384 x 8192 RGB would be a 384 MiB block; the data ends in the first row.
+    std::vector<uint8_t> png = MadePng(16384, 8192, 8, PNG_COLOR_TYPE_RGB, ZeroRows(100));
+    png.resize(ChunkAt(png, "IEND") - 4);
+    const std::string path = Write("tiny.png", png);
     PackedDib block;
-    const int64_t result = ReadPng(Write("huge.png", png).c_str(), 0, block);
-    EXPECT_TRUE(result == kLoadBmpFailed || result == kLoadDecodeFailed) << result;
+    AllocationProbe probe;
+    EXPECT_EQ(ReadPng(path.c_str(), 0, nullptr, 0, block), kLoadDecodeFailed);
+    if (AllocationProbe::Sees()) EXPECT_LT(probe.LargestAllocation(), kSmallAllocation);
     EXPECT_FALSE(block);
+}
+
+TEST_F(PngFiles, ChunksWeDoNotUseAreSkippedHoweverLongTheyClaimToBe) {
+    // 41 bytes: signature, header and an iTXt chunk said to hold 1.7 GB.
+    std::vector<uint8_t> png = MadePng(1, 1, 8, PNG_COLOR_TYPE_GRAY, ZeroRows(2));
+    png.resize(33 + 8);
+    PutBig32(png, 33, 1700000000);
+    std::memcpy(&png[37], "iTXt", 4);
+    const std::string path = Write("itxt.png", png);
+    PackedDib block;
+    AllocationProbe probe;
+    EXPECT_EQ(ReadPng(path.c_str(), 0, nullptr, 0, block), kLoadDecodeFailed);
+    if (AllocationProbe::Sees()) EXPECT_LT(probe.LargestAllocation(), kSmallAllocation);
+    EXPECT_FALSE(block);
+
+    // A whole picture with a long text chunk before its rows still loads.
+    std::vector<uint8_t> whole = FileBytes(kSuite + "basn0g08.png");
+    ASSERT_FALSE(whole.empty());
+    std::vector<uint8_t> text(12 + 9000000, 'x');
+    PutBig32(text, 0, 9000000);
+    std::memcpy(&text[4], "tEXt", 4);
+    text[8] = 'k';
+    text[9] = 0;
+    whole.insert(whole.begin() + 33, text.begin(), text.end());
+    FixCrc(whole, 33);
+    PackedDib plain, withText;
+    ASSERT_GT(ReadPng((kSuite + "basn0g08.png").c_str(), 0, nullptr, 0, plain), 0);
+    ASSERT_GT(ReadPng(Write("text.png", whole).c_str(), 0, nullptr, 0, withText), 0);
+    ASSERT_EQ(plain.Length(), withText.Length());
+    EXPECT_EQ(std::memcmp(plain.Data(), withText.Data(), plain.Length()), 0);
 }
 
 TEST(PngCodec, MissingFileCannotBeOpened) {
     PackedDib block;
-    EXPECT_EQ(ReadPng("no-such-picture.png", 0, block), kLoadCannotOpen);
+    EXPECT_EQ(ReadPng("no-such-picture.png", 0, nullptr, 0, block), kLoadCannotOpen);
     EXPECT_FALSE(block);
 }
 
@@ -348,7 +438,7 @@ TEST_F(PngFiles, WrittenPictureIsRgbEightBitTopRowFirstAndReadsBack) {
             EXPECT_EQ(std::memcmp(&reference[(y * 5 + x) * 3], block.Pixel24(x, y), 3), 0) << x << "," << y;
 
     PackedDib back;
-    ASSERT_EQ(ReadPng(path.c_str(), 0, back), static_cast<int64_t>(40 + 4 * 16));
+    ASSERT_EQ(ReadPng(path.c_str(), 0, nullptr, 0, back), static_cast<int64_t>(40 + 4 * 16));
     ExpectSamePixels(block, back);
 }
 
@@ -366,9 +456,9 @@ TEST_F(PngFiles, WritesIntoAnOpenFileAfterAPrefixAndReadsBackWithSkip) {
     EXPECT_EQ(FileBytes(path).size(), static_cast<size_t>(end));
 
     PackedDib back;
-    ASSERT_GT(ReadPng(path.c_str(), 140, back), 0);
+    ASSERT_GT(ReadPng(path.c_str(), 140, nullptr, 0, back), 0);
     ExpectSamePixels(block, back);
-    EXPECT_EQ(ReadPng(path.c_str(), 0, back), kLoadDecodeFailed);  // the prefix is no signature
+    EXPECT_EQ(ReadPng(path.c_str(), 0, nullptr, 0, back), kLoadDecodeFailed);  // the prefix is no signature
 }
 
 TEST_F(PngFiles, WidePicturesRoundTrip) {
@@ -377,7 +467,7 @@ TEST_F(PngFiles, WidePicturesRoundTrip) {
     const std::string path = Name("wide.png");
     ASSERT_TRUE(WritePng(path.c_str(), block.Header(), block.Bits()));
     PackedDib back;
-    ASSERT_GT(ReadPng(path.c_str(), 0, back), 0);
+    ASSERT_GT(ReadPng(path.c_str(), 0, nullptr, 0, back), 0);
     ExpectSamePixels(block, back);
 }
 
@@ -389,6 +479,165 @@ TEST(PngCodec, WriteRefusesWhatItCannotWrite) {
     EXPECT_FALSE(WritePng("png-test-empty.png", empty, block.Bits()));
     EXPECT_FALSE(WritePng("png-test-empty.png", block.Header(), nullptr));
     EXPECT_FALSE(FileBytes("png-test-empty.png").size());
+}
+
+const std::string kFixtures = PINWALL_FIXTURES "/png/";
+
+struct OverWhiteCase {
+    std::string picture;
+    const char* reference;  // ImageMagick's decode over white, 16 bits a sample (make-fixtures.sh)
+    int32_t width;
+    int32_t height;
+    uint16_t bitCount;
+    bool sixteenBit;        // composited at 16 bits, then cut to 8 like every 16-bit sample
+};
+
+// Alpha channels and transparent colours give the working form; a palette's
+// transparent entries are composited in its table.
+const OverWhiteCase kOverWhiteCases[] = {
+    {kSuite + "basn4a08.png", "basn4a08", 32, 32, 24, false},
+    {kSuite + "basn4a16.png", "basn4a16", 32, 32, 24, true},
+    {kSuite + "basn6a08.png", "basn6a08", 32, 32, 24, false},
+    {kSuite + "basn6a16.png", "basn6a16", 32, 32, 24, true},
+    {kSuite + "ftbbn0g01.png", "ftbbn0g01", 32, 32, 24, false},
+    {kSuite + "ftbbn0g02.png", "ftbbn0g02", 32, 32, 24, false},
+    {kSuite + "ftbbn0g04.png", "ftbbn0g04", 32, 32, 24, false},
+    {kSuite + "ftbbn2c16.png", "ftbbn2c16", 32, 32, 24, true},
+    {kSuite + "ftbbn3p08.png", "ftbbn3p08", 32, 32, 8, false},
+    {kSuite + "ftbgn2c16.png", "ftbgn2c16", 32, 32, 24, true},
+    {kSuite + "ftbgn3p08.png", "ftbgn3p08", 32, 32, 8, false},
+    {kSuite + "ftbrn2c08.png", "ftbrn2c08", 32, 32, 24, false},
+    {kSuite + "ftbwn0g16.png", "ftbwn0g16", 32, 32, 24, true},
+    {kSuite + "ftbwn3p08.png", "ftbwn3p08", 32, 32, 8, false},
+    {kSuite + "ftbyn3p08.png", "ftbyn3p08", 32, 32, 8, false},
+    {kSuite + "ftp1n3p08.png", "ftp1n3p08", 32, 32, 8, false},
+    {kSuite + "ibasn6a08.png", "basn6a08", 32, 32, 24, false},
+    {kSuite + "ibasn4a16.png", "basn4a16", 32, 32, 24, true},
+    {kSuite + "interlaced/iftbbn0g04.png", "ftbbn0g04", 32, 32, 24, false},
+    {kFixtures + "im-rgba.png", "im-rgba", 24, 16, 24, false},
+    {kFixtures + "im-grey-alpha16.png", "im-grey-alpha16", 20, 12, 24, true},
+    {kFixtures + "im-palette-alpha.png", "im-palette-alpha", 16, 8, 4, false},
+};
+
+// The 8-bit sample the reader should give for ImageMagick's 16-bit composite:
+// rounded for 8-bit pictures, cut for 16-bit ones.
+int ExpectedSample(const std::vector<uint8_t>& rgb16, size_t index, bool sixteenBit) {
+    const int sample = rgb16[2 * index] | rgb16[2 * index + 1] << 8;
+    return sixteenBit ? sample >> 8 : (sample + 128) / 257;
+}
+
+TEST(PngTransparency, ShowsOverWhiteAsImageMagickCompositesIt) {
+    for (const OverWhiteCase& c : kOverWhiteCases) {
+        SCOPED_TRACE(c.picture);
+        const std::vector<uint8_t> rgb16 = FileBytes(kFixtures + c.reference + ".over-white.rgb16");
+        ASSERT_EQ(rgb16.size(), static_cast<size_t>(c.width) * c.height * 6);
+        PackedDib block;
+        ASSERT_GT(ReadPng(c.picture.c_str(), 0, nullptr, 0, block), 0);
+        ASSERT_EQ(block.Header().width, c.width);
+        ASSERT_EQ(block.Header().height, c.height);
+        EXPECT_EQ(block.Header().bitCount, c.bitCount);
+        EXPECT_EQ(block.IsWorkingForm(), c.bitCount == 24);
+        int worst = 0;
+        for (int32_t y = 0; y < c.height; ++y) {
+            for (int32_t x = 0; x < c.width; ++x) {
+                const uint32_t colour = ColourAt(block, x, y);
+                for (int channel = 0; channel < 3; ++channel) {
+                    const int actual = static_cast<int>(colour >> (16 - 8 * channel) & 0xFF);
+                    const size_t index = (static_cast<size_t>(y) * c.width + x) * 3 + channel;
+                    worst = std::max(worst, std::abs(actual - ExpectedSample(rgb16, index, c.sixteenBit)));
+                }
+            }
+        }
+        EXPECT_EQ(worst, 0);
+    }
+}
+
+// Rows stored of a block as a top-down list, for comparing row by row.
+std::vector<std::vector<uint8_t>> RowsFromTop(PackedDib& block) {
+    const DibHeader& h = block.Header();
+    const size_t stride = RowStride(h.width, h.bitCount);
+    std::vector<std::vector<uint8_t>> rows;
+    for (int32_t y = 0; y < h.height; ++y) {
+        const uint8_t* row = block.Bits() + static_cast<size_t>(h.height - 1 - y) * stride;
+        rows.emplace_back(row, row + stride);
+    }
+    return rows;
+}
+
+TEST_F(PngFiles, PictureCutInItsRowsKeepsTheRowsThatArrived) {
+    // Noise barely compresses: the rows span many pieces of compressed data.
+    PackedDib source = Pattern(64, 64);
+    uint32_t noise = 12345;
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+            for (int c = 0; c < 3; ++c) source.Pixel24(x, y)[c] = static_cast<uint8_t>((noise = noise * 1103515245 + 12345) >> 24);
+    const std::string whole = Name("whole.png");
+    ASSERT_TRUE(WritePng(whole.c_str(), source.Header(), source.Bits()));
+    const std::vector<uint8_t> png = FileBytes(whole);
+    const size_t idat = ChunkAt(png, "IDAT");
+    const std::vector<std::vector<uint8_t>> expected = RowsFromTop(source);
+    const std::vector<uint8_t> zeroRow(expected[0].size(), 0);
+
+    for (const size_t keep : {Big32(png, idat) / 3, Big32(png, idat) / 2, Big32(png, idat) * 9 / 10}) {
+        SCOPED_TRACE(keep);
+        const std::vector<uint8_t> cut(png.begin(), png.begin() + idat + 8 + keep);
+        PackedDib block;
+        const int64_t length = ReadPng(Write("cut.png", cut).c_str(), 0, nullptr, 0, block);
+        ASSERT_GT(length, 0);
+        EXPECT_EQ(static_cast<size_t>(length), block.Length());
+        const std::vector<std::vector<uint8_t>> rows = RowsFromTop(block);
+        size_t arrived = 0;
+        while (arrived < rows.size() && rows[arrived] == expected[arrived]) ++arrived;
+        EXPECT_GT(arrived, 0u);
+        EXPECT_LT(arrived, rows.size());
+        for (size_t y = arrived; y < rows.size(); ++y) EXPECT_EQ(rows[y], zeroRow) << "row " << y;
+    }
+
+    // Without its IEND chunk every row has arrived.
+    PackedDib complete, noEnd;
+    ASSERT_GT(ReadPng(whole.c_str(), 0, nullptr, 0, complete), 0);
+    const std::vector<uint8_t> withoutEnd(png.begin(), png.begin() + ChunkAt(png, "IEND"));
+    ASSERT_GT(ReadPng(Write("no-end.png", withoutEnd).c_str(), 0, nullptr, 0, noEnd), 0);
+    EXPECT_EQ(RowsFromTop(noEnd), expected);
+}
+
+TEST_F(PngFiles, FromMemoryGivesTheSameBlockAsFromTheFile) {
+    PackedDib pattern = Pattern(7, 4);
+    const std::string album = Name("album.png");
+    std::FILE* file = std::fopen(album.c_str(), "wb");
+    ASSERT_TRUE(file);
+    const std::vector<uint8_t> prefix(140, 'P');
+    std::fwrite(prefix.data(), 1, prefix.size(), file);
+    EXPECT_TRUE(WritePng(nullptr, pattern.Header(), pattern.Bits(), file));
+    std::fclose(file);
+
+    const struct {
+        std::string path;
+        size_t skip;
+    } cases[] = {
+        {kSuite + "basn0g01.png", 0}, {kSuite + "basn0g02.png", 0},  {kSuite + "basn3p04.png", 0},
+        {kSuite + "basn2c16.png", 0}, {kSuite + "basn6a16.png", 0},  {kSuite + "ibasn3p08.png", 0},
+        {kSuite + "ftbwn3p08.png", 0}, {kFixtures + "im-grey-alpha16.png", 0}, {album, 140},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::vector<uint8_t> bytes = FileBytes(c.path);
+        ASSERT_FALSE(bytes.empty());
+        PackedDib fromFile, fromMemory;
+        const int64_t length = ReadPng(c.path.c_str(), c.skip, nullptr, 0, fromFile);
+        ASSERT_GT(length, 0);
+        // The path is not looked at when the picture is in memory.
+        EXPECT_EQ(ReadPng("no-such-picture.png", c.skip, bytes.data(), bytes.size(), fromMemory), length);
+        ASSERT_EQ(fromMemory.Length(), fromFile.Length());
+        EXPECT_EQ(std::memcmp(fromMemory.Data(), fromFile.Data(), fromFile.Length()), 0);
+    }
+
+    const std::vector<uint8_t> bytes = FileBytes(album);
+    PackedDib block;
+    EXPECT_EQ(ReadPng(nullptr, 0, bytes.data(), bytes.size(), block), kLoadDecodeFailed);  // the prefix is no signature
+    EXPECT_EQ(ReadPng(nullptr, bytes.size() + 1, bytes.data(), bytes.size(), block), kLoadDecodeFailed);
+    EXPECT_EQ(ReadPng(nullptr, 140, bytes.data(), 160, block), kLoadDecodeFailed);  // cut in the header
+    EXPECT_FALSE(block);
 }
 
 }  // namespace
