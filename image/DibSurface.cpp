@@ -15,9 +15,8 @@ DibSurface::Step DibSurface::Open(HDC reference, int width, int height) {
         Close();
         return Step::Section;
     }
-    previous_ = SelectObject(dc_.Get(), section_.Get());
-    if (!previous_ || previous_ == HGDI_ERROR) {
-        previous_ = nullptr;
+    selected_.emplace(dc_.Get(), section_.Get());
+    if (GetCurrentObject(dc_.Get(), OBJ_BITMAP) != section_.Get()) {
         Close();
         return Step::Select;
     }
@@ -36,13 +35,13 @@ PackedDib DibSurface::Snapshot() const {
     PackedDib block = PackedDib::Make24(width_, height_);
     if (!block || !rows_) return PackedDib();
     GdiFlush();  // drawing may still be queued
-    std::memcpy(block.Bits(), rows_, block.Header().imageSize);
+    std::memcpy(block.Bits(), rows_, block.Length() - kDibHeaderSize);
+    block.Header().imageSize = 0;
     return block;
 }
 
 void DibSurface::Close() {
-    if (previous_) SelectObject(dc_.Get(), previous_);
-    previous_ = nullptr;
+    selected_.reset();
     section_.Reset();
     dc_.Reset();
     rows_ = nullptr;

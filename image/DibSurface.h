@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "framework/Handles.h"
 #include "image/core/PackedDib.h"
 
@@ -22,14 +24,16 @@ public:
     HDC Dc() const { return dc_.Get(); }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // A new 24-bit block of the surface's rows; empty when it cannot be allocated.
+    // A new working-form block of the surface's rows, its header with an image
+    // size of 0 like every decoded picture's; empty when it cannot be allocated.
     PackedDib Snapshot() const;
     void Close();
 
 private:
+    // Declared in the order they are made: they go in the opposite one.
     fw::MemoryDc dc_;
     fw::Bitmap section_;
-    HGDIOBJ previous_ = nullptr;
+    std::optional<fw::SelectedObject> selected_;
     const uint8_t* rows_ = nullptr;
     int width_ = 0;
     int height_ = 0;

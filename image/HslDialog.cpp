@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <utility>
 
+#include "framework/Handles.h"
 #include "image/core/PreviewFit.h"
 #include "resources/resource.h"
 
@@ -16,7 +18,7 @@ constexpr int kLabelIds[3] = {IDC_HSL_HUE_VALUE, IDC_HSL_SATURATION_VALUE, IDC_H
 }  // namespace
 
 CHslDialog::CHslDialog(const PackedDib& picture, CWnd* parent)
-    : CDialog(IDD_HSL, parent), source_(picture), box_(*this) {}
+    : CDialog(IDD_HSL, parent), source_(picture.Copy()), box_(*this) {}
 
 BOOL CHslDialog::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -24,9 +26,8 @@ BOOL CHslDialog::OnInitDialog() {
     SetUpTrackBar(IDC_HSL_SATURATION, -100, 100, {-50, 0, 50}, 10);
     SetUpTrackBar(IDC_HSL_LIGHTNESS, -100, 100, {-50, 0, 50}, 10);
 
-    HDC dc = ::GetDC(m_hWnd);
-    const bool loaded = preview_.Attach(source_.Copy(), dc);
-    ::ReleaseDC(m_hWnd, dc);
+    const fw::WindowDc dc(m_hWnd);
+    const bool loaded = dc && preview_.Attach(std::move(source_), dc.Get());
     if (!loaded || !box_.SubclassDlgItem(IDC_HSL_PREVIEW, *this)) {
         EndDialog(IDCANCEL);
         return TRUE;
@@ -94,9 +95,8 @@ void CHslDialog::PaintPreview(HDC dc) {
 LRESULT CHslDialog::PreviewBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
     const LRESULT result = Default();  // the frame itself
-    HDC dc = ::GetDC(m_hWnd);
-    owner_.PaintPreview(dc);
-    ::ReleaseDC(m_hWnd, dc);
+    const fw::WindowDc dc(m_hWnd);
+    if (dc) owner_.PaintPreview(dc.Get());
     return result;
 }
 

@@ -9,7 +9,8 @@
 
 class CHslDialog : public CDialog {
 public:
-    // picture: the 24-bit picture to preview; it is copied, not changed.
+    // picture: the 24-bit picture to preview; the dialog takes a copy of its
+    // own for its one run and never changes the caller's.
     explicit CHslDialog(const PackedDib& picture, CWnd* parent = nullptr);
 
     // The choice after OK; all 0 after Cancel.
@@ -42,7 +43,7 @@ private:
     void PaintPreview(HDC dc);
     void StopPreview();
 
-    const PackedDib& source_;
+    PackedDib source_;  // handed to the preview when the dialog opens
     CVirtualDib preview_;
     bool fitted_ = false;
     int last_[3] = {};

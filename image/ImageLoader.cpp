@@ -1,5 +1,6 @@
 #include "image/ImageLoader.h"
 
+#include <optional>
 #include <utility>
 
 #include "framework/MessageBoxes.h"
@@ -57,19 +58,21 @@ int64_t CImageLoader::Load(const char* path, PackedDib& out, int targetSize, con
     if (!TakeHeaderSample(path, memory, memoryLength, sample)) return kLoadCannotOpen;
     switch (KindOf(sample)) {
     case ImageKind::AlbumBmp: return ReadBmp(path, kAlbumHeaderSize, memory, memoryLength, out);
-    case ImageKind::AlbumPng: return ReadPng(path, kAlbumHeaderSize, out);
+    case ImageKind::AlbumPng: return ReadPng(path, kAlbumHeaderSize, memory, memoryLength, out);
     case ImageKind::Bmp: return ReadBmp(path, 0, memory, memoryLength, out);
-    case ImageKind::Png: return ReadPng(path, 0, out);
-    case ImageKind::Jpeg:
-    case ImageKind::Unknown: break;
+    case ImageKind::Png: return ReadPng(path, 0, memory, memoryLength, out);
+    case ImageKind::Jpeg: {
+        // A JPEG the library cannot decode may still be read by a plug-in.
+        const int64_t length = ReadJpeg(out, path, targetSize, memory, memoryLength);
+        if (length >= 0) return length;
+        break;
     }
-    // Anything else may still be a JPEG; when it is not, a plug-in may know it.
-    const int64_t length = ReadJpeg(out, path, targetSize);
-    if (length >= 0) return length;
-    const int slot = FindPlugin(path, sample, false);
-    if (slot < 0) return kLoadNoPlugin;
-    if (slots_[slot].archive) return kLoadArchive;
-    return FetchPicture(path, memory, memoryLength, out);
+    case ImageKind::Unknown: break;  // the JPEG library refuses a stream without its start marker
+    }
+    const std::optional<FoundPlugin> found = FindPlugin(path, sample, false);
+    if (!found) return kLoadNoPlugin;
+    if (slots_[found->slot].archive) return kLoadArchive;
+    return FetchPicture(found->entryPoints, path, memory, memoryLength, out);
 }
 
 int CImageLoader::Classify(const char* path, const uint8_t* memory, size_t memoryLength) const {
@@ -77,12 +80,12 @@ int CImageLoader::Classify(const char* path, const uint8_t* memory, size_t memor
     HeaderSample sample;
     if (!TakeHeaderSample(path, memory, memoryLength, sample)) return kClassifyNotPicture;
     if (KindOf(sample) != ImageKind::Unknown) return kClassifyNative;
-    const int slot = FindPlugin(path, sample, false);
-    if (slot < 0) return kClassifyNotPicture;
-    return slots_[slot].archive ? kClassifyArchive : slot;
+    const std::optional<FoundPlugin> found = FindPlugin(path, sample, false);
+    if (!found) return kClassifyNotPicture;
+    return slots_[found->slot].archive ? kClassifyArchive : found->slot;
 }
 
-void CImageLoader::ShowLoadError(HWND owner, int code) {
+void CImageLoader::ShowLoadError(HWND owner, int64_t code) {
     for (const LoadErrorText& entry : kLoadErrorTexts) {
         if (entry.code == code) {
             ShowMessage(owner, entry.text, MessageKind::Warning, text::kLoadErrorCaption);
@@ -97,11 +100,9 @@ bool CImageLoader::ConvertPackedTo24(HWND owner, HDC reference, PackedDib& block
     const DibHeader& h = block.Header();
     CVirtualCanvas canvas;
     if (!canvas.OpenOn(reference, owner, h.width, h.height)) return false;
-    HDRAWDIB drawer = DrawDibOpen();
-    if (!drawer) return false;
-    const bool drawn = DrawBlock(drawer, canvas.Dc(), block, {0, 0, h.width, h.height}, 0, 0, h.width, h.height);
-    DrawDibClose(drawer);
-    if (!drawn) return false;
+    const fw::DrawDibHandle drawer(DrawDibOpen());
+    if (!drawer || !DrawBlock(drawer.Get(), canvas.Dc(), block, {0, 0, h.width, h.height}, 0, 0, h.width, h.height))
+        return false;
     PackedDib converted = canvas.Snapshot();
     if (!converted) return false;
     block = std::move(converted);

@@ -1,6 +1,6 @@
 // CImageLoader: picks the reader for a picture file by its first bytes —
-// album files, BMP, PNG, then JPEG tried blindly, then the Susie plug-ins —
-// and gives every load failure a code with one message.
+// album files, BMP, PNG, JPEG, then the Susie plug-ins — and gives every load
+// failure a code with one message.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "framework/Handles.h"
 #include "image/SusieInterface.h"
@@ -15,11 +16,15 @@
 #include "image/core/ImageKind.h"
 #include "image/core/LoadCode.h"
 #include "image/core/PackedDib.h"
+#include "image/core/Progress.h"
 
 // Results of CImageLoader::Classify below 0; 0 and above name a picture plug-in.
 constexpr int kClassifyNotPicture = -1;
 constexpr int kClassifyNative = -2;
 constexpr int kClassifyArchive = -3;
+
+// What CImageLoader::ExtractMember gives when nothing failed.
+constexpr LoadCode kExtracted = LoadCode{0};
 
 // One Susie plug-in of the table.
 struct PluginSlot {
@@ -33,7 +38,7 @@ struct PluginSlot {
     fw::Library module;        // empty for a free slot
 };
 
-// The entry points of the plug-in last bound; the kind's others stay null.
+// The entry points of one bound plug-in; those of the other kind stay null.
 struct PluginEntryPoints {
     SpiGetPluginInfo getPluginInfo;
     SpiIsSupported isSupported;
@@ -43,6 +48,12 @@ struct PluginEntryPoints {
     SpiGetArchiveInfo getArchiveInfo;
     SpiGetFileInfo getFileInfo;
     SpiGetFile getFile;
+};
+
+// The first plug-in of the table that accepted a file, ready to be called.
+struct FoundPlugin {
+    int slot;
+    PluginEntryPoints entryPoints;
 };
 
 // An archive member's bytes, exactly as long as the plug-in delivered them.
@@ -63,14 +74,15 @@ public:
     CImageLoader& operator=(const CImageLoader&) = delete;
 
     // Reads the picture at path, or the one in memory when memory is given
-    // (album BMPs and BMPs are then taken from memory; other kinds are read
-    // from path). JPEGs are reduced towards targetSize pixels (0: full size).
-    // Returns the block length, or a code above with out left empty.
+    // (then every reader takes it from memory and path only names it). JPEGs
+    // are reduced towards targetSize pixels (0: full size); a JPEG that does
+    // not decode is offered to the plug-ins. Returns the block length, or a
+    // load code with out left empty.
     int64_t Load(const char* path, PackedDib& out, int targetSize, const uint8_t* memory = nullptr,
                  size_t memoryLength = 0) const;
 
-    // kClassifyNative for the kinds read natively (a JPEG only with "JFIF" at
-    // byte 6), kClassifyArchive or the slot of the accepting plug-in, else
+    // kClassifyNative for the kinds read natively (every JPEG among them),
+    // kClassifyArchive or the slot of the accepting plug-in, else
     // kClassifyNotPicture (also for a file that cannot be opened).
     int Classify(const char* path, const uint8_t* memory = nullptr, size_t memoryLength = 0) const;
 
@@ -79,42 +91,40 @@ public:
     bool ConvertPackedTo24(HWND owner, HDC reference, PackedDib& block) const;
 
     // The message box of a load code; nothing for codes of no failure or unknown ones.
-    static void ShowLoadError(HWND owner, int code);
+    static void ShowLoadError(HWND owner, int64_t code);
 
     // Loads the "*.SPI" libraries of folder into the table (replacing what it
     // held), at most kMaxPluginSlots, picture plug-ins first and each group in
-    // byte order of the file name; the bar, when given, shows how many are in.
-    // Returns the slots filled.
-    int ScanPlugins(const char* folder, HWND progressBar = nullptr);
+    // byte order of the file name; progress, when given, gets the number of
+    // slots filled before each library is tried. Returns the slots filled.
+    int ScanPlugins(const char* folder, Progress* progress = nullptr);
     // Unloads the library of one slot, or of every slot with kAllSlots.
     void FreePlugins(int slot);
-    // Looks up the entry points the slot's kind needs; true when all exist.
-    bool Bind(int slot) const;
+    // The entry points the slot's kind needs; none unless all exist.
+    std::optional<PluginEntryPoints> Bind(int slot) const;
 
     // Lists the archive's members through the first archive plug-in that
     // accepts it. Returns that slot, or kLoadCannotOpen, kLoadNoPlugin,
     // kLoadArchiveLockFailed, kLoadEntryInfoFailed, kLoadListingFailed, or
     // kLoadExtractNoMemory when the list cannot be held.
     int ListArchive(const char* archivePath, ArchiveList& list) const;
-    // Extracts one member of the list into member. 0 on success (also for an
-    // entry without a file name: then nothing is extracted), or
+    // Extracts one member of the list into member. kExtracted on success (also
+    // for an entry without a file name: then nothing is extracted), or
     // kLoadExtractFailed, kLoadRebindFailed, kLoadArchiveLockFailed, kLoadExtractNoMemory.
-    int ExtractMember(int slot, const char* archivePath, const SusieFileInfo& entry, MemberBlock& member) const;
+    LoadCode ExtractMember(int slot, const char* archivePath, const SusieFileInfo& entry, MemberBlock& member) const;
 
     // Slots filled by the last scan (the free ones after them stay empty).
     int PluginSlotCount() const { return pluginSlotCount_; }
     const PluginSlot& Slot(int slot) const { return slots_[slot]; }
 
 private:
-    // The first slot in table order whose plug-in accepts the file, or -1;
-    // that slot is left bound.
-    int FindPlugin(const char* path, HeaderSample& sample, bool archivesOnly) const;
-    int64_t FetchPicture(const char* path, const uint8_t* memory, size_t memoryLength, PackedDib& out) const;
-    void FillSlotTexts(PluginSlot& slot) const;
+    // The first slot in table order whose plug-in accepts the file, or none.
+    std::optional<FoundPlugin> FindPlugin(const char* path, HeaderSample& sample, bool archivesOnly) const;
+    // The picture of an accepting picture plug-in: block length or load code.
+    static int64_t FetchPicture(const PluginEntryPoints& plugin, const char* path, const uint8_t* memory,
+                                size_t memoryLength, PackedDib& out);
     bool IsLoaded(int slot) const;
 
     std::unique_ptr<PluginSlot[]> slots_;
     int pluginSlotCount_ = 0;
-    // Rebound before every plug-in call; nothing relies on it across calls.
-    mutable PluginEntryPoints bound_{};
 };

@@ -7,11 +7,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
-#include "app/ProgressWindow.h"
 #include "base/PathText.h"
 #include "base/ShiftJis.h"
+#include "framework/Win32FolderSearch.h"
 #include "image/ImageLoader.h"
 #include "image/core/PluginPicture.h"
 
@@ -61,10 +62,53 @@ bool SlotBefore(const PluginSlot& a, const PluginSlot& b) {
     return std::strcmp(a.fileName, b.fileName) < 0;
 }
 
+// The entry points a library's kind needs; none unless all exist.
+std::optional<PluginEntryPoints> BindModule(HMODULE module) {
+    PluginEntryPoints points{};
+    if (!Find(module, "GetPluginInfo", points.getPluginInfo) || !Find(module, "IsSupported", points.isSupported))
+        return std::nullopt;
+    char version[kBindInfoBytes];
+    AskInfo(points.getPluginInfo, kSpiInfoVersion, version, sizeof version);
+    const bool found = IsPictureVersion(version)
+                           ? Find(module, "GetPictureInfo", points.getPictureInfo) &&
+                                 Find(module, "GetPicture", points.getPicture) &&
+                                 Find(module, "GetPreview", points.getPreview)
+                           : Find(module, "GetArchiveInfo", points.getArchiveInfo) &&
+                                 Find(module, "GetFileInfo", points.getFileInfo) && Find(module, "GetFile", points.getFile);
+    if (!found) return std::nullopt;
+    return points;
+}
+
+// Name, extensions and kind of a bound plug-in.
+void FillSlotTexts(SpiGetPluginInfo getPluginInfo, PluginSlot& slot) {
+    char text[kInfoBufferBytes];
+    AskInfo(getPluginInfo, kSpiInfoName, text, sizeof text);
+    sjis::CopyText(slot.name, sizeof slot.name, text, sizeof text);
+    AskInfo(getPluginInfo, kSpiInfoFirstFilter, text, sizeof text);
+    sjis::CopyText(slot.extensions, sizeof slot.extensions, text, sizeof text);
+    AskInfo(getPluginInfo, kSpiInfoVersion, text, sizeof text);
+    slot.archive = IsPictureVersion(text) ? 0 : 1;
+}
+
 void ClearSlot(PluginSlot& slot) {
     slot.module.Reset();
     slot.fileName[0] = slot.path[0] = slot.name[0] = slot.extensions[0] = '\0';
     slot.archive = 0;
+}
+
+// Loads the library found in the folder into slot; true when it is a plug-in.
+bool FillSlot(PluginSlot& slot, const char* folder, const char* fileName) {
+    if (!JoinPath(folder, fileName, slot.path, sizeof slot.path)) return false;
+    sjis::CopyText(slot.fileName, sizeof slot.fileName, fileName, std::strlen(fileName) + 1);
+    slot.module.Reset(LoadLibraryA(slot.path));
+    if (!slot.module) return false;
+    const std::optional<PluginEntryPoints> plugin = BindModule(slot.module.Get());
+    if (!plugin) {
+        slot.module.Reset();
+        return false;
+    }
+    FillSlotTexts(plugin->getPluginInfo, slot);
+    return true;
 }
 
 }  // namespace
@@ -77,62 +121,25 @@ bool CImageLoader::IsLoaded(int slot) const {
     return slot >= 0 && slot < kMaxPluginSlots && slots_[slot].module;
 }
 
-bool CImageLoader::Bind(int slot) const {
-    bound_ = PluginEntryPoints{};
-    if (!IsLoaded(slot)) return false;
-    const HMODULE module = slots_[slot].module.Get();
-    PluginEntryPoints points{};
-    if (!Find(module, "GetPluginInfo", points.getPluginInfo) || !Find(module, "IsSupported", points.isSupported))
-        return false;
-    char version[kBindInfoBytes];
-    AskInfo(points.getPluginInfo, kSpiInfoVersion, version, sizeof version);
-    const bool found = IsPictureVersion(version)
-                           ? Find(module, "GetPictureInfo", points.getPictureInfo) &&
-                                 Find(module, "GetPicture", points.getPicture) &&
-                                 Find(module, "GetPreview", points.getPreview)
-                           : Find(module, "GetArchiveInfo", points.getArchiveInfo) &&
-                                 Find(module, "GetFileInfo", points.getFileInfo) && Find(module, "GetFile", points.getFile);
-    if (found) bound_ = points;
-    return found;
+std::optional<PluginEntryPoints> CImageLoader::Bind(int slot) const {
+    if (!IsLoaded(slot)) return std::nullopt;
+    return BindModule(slots_[slot].module.Get());
 }
 
-void CImageLoader::FillSlotTexts(PluginSlot& slot) const {
-    char text[kInfoBufferBytes];
-    AskInfo(bound_.getPluginInfo, kSpiInfoName, text, sizeof text);
-    sjis::CopyText(slot.name, sizeof slot.name, text, sizeof text);
-    AskInfo(bound_.getPluginInfo, kSpiInfoFirstFilter, text, sizeof text);
-    sjis::CopyText(slot.extensions, sizeof slot.extensions, text, sizeof text);
-    AskInfo(bound_.getPluginInfo, kSpiInfoVersion, text, sizeof text);
-    slot.archive = IsPictureVersion(text) ? 0 : 1;
-}
-
-int CImageLoader::ScanPlugins(const char* folder, HWND progressBar) {
+int CImageLoader::ScanPlugins(const char* folder, Progress* progress) {
     FreePlugins(kAllSlots);
     pluginSlotCount_ = 0;
     char pattern[MAX_PATH];
-    if (!folder || !JoinPath(folder, kPluginPattern, pattern, sizeof pattern)) return 0;
-    WIN32_FIND_DATAA found;
-    fw::FindHandle search(FindFirstFileA(pattern, &found));
-    if (search.Get() == INVALID_HANDLE_VALUE) {
-        search.Release();
-        return 0;
-    }
     int k = 0;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        if (progressBar) SetBarPosition(progressBar, k);
-        PluginSlot& slot = slots_[k];
-        if (!JoinPath(folder, found.cFileName, slot.path, sizeof slot.path)) continue;
-        sjis::CopyText(slot.fileName, sizeof slot.fileName, found.cFileName, sizeof found.cFileName);
-        slot.module.Reset(LoadLibraryA(slot.path));
-        if (!slot.module) continue;
-        if (!Bind(k)) {
-            slot.module.Reset();
-            continue;
-        }
-        FillSlotTexts(slot);
-        ++k;
-    } while (k < kMaxPluginSlots && FindNextFileA(search.Get(), &found));
+    if (folder && JoinPath(folder, kPluginPattern, pattern, sizeof pattern)) {
+        Win32FolderSearch search;
+        search.Search(pattern, [&](const FoundEntry& entry) {
+            if (entry.isFolder) return true;
+            if (progress) progress->Position(k, 0);
+            if (FillSlot(slots_[k], folder, entry.name)) ++k;
+            return k < kMaxPluginSlots;
+        });
+    }
     for (int i = k; i < kMaxPluginSlots; ++i) ClearSlot(slots_[i]);
     std::sort(slots_.get(), slots_.get() + k, SlotBefore);
     pluginSlotCount_ = k;
@@ -145,21 +152,21 @@ void CImageLoader::FreePlugins(int slot) {
     } else if (slot >= 0 && slot < kMaxPluginSlots) {
         slots_[slot].module.Reset();
     }
-    bound_ = PluginEntryPoints{};
 }
 
-int CImageLoader::FindPlugin(const char* path, HeaderSample& sample, bool archivesOnly) const {
+std::optional<FoundPlugin> CImageLoader::FindPlugin(const char* path, HeaderSample& sample, bool archivesOnly) const {
     std::vector<char> name = WritableCopy(path);
+    const auto sampleAddress = static_cast<DWORD>(reinterpret_cast<uintptr_t>(sample.bytes));
     for (int i = 0; i < pluginSlotCount_; ++i) {
-        if ((archivesOnly && !slots_[i].archive) || !Bind(i)) continue;
-        if (bound_.isSupported(name.data(), static_cast<DWORD>(reinterpret_cast<uintptr_t>(sample.bytes))) != 0)
-            return i;
+        if (archivesOnly && !slots_[i].archive) continue;
+        const std::optional<PluginEntryPoints> plugin = Bind(i);
+        if (plugin && plugin->isSupported(name.data(), sampleAddress) != 0) return FoundPlugin{i, *plugin};
     }
-    return -1;
+    return std::nullopt;
 }
 
-int64_t CImageLoader::FetchPicture(const char* path, const uint8_t* memory, size_t memoryLength,
-                                   PackedDib& out) const {
+int64_t CImageLoader::FetchPicture(const PluginEntryPoints& plugin, const char* path, const uint8_t* memory,
+                                   size_t memoryLength, PackedDib& out) {
     // The input goes over as a copy: some plug-ins write into what they get.
     std::vector<char> name = WritableCopy(path);
     std::unique_ptr<char[]> picture;
@@ -171,7 +178,7 @@ int64_t CImageLoader::FetchPicture(const char* path, const uint8_t* memory, size
     const LONG length = memory ? static_cast<LONG>(memoryLength) : 0;
     const unsigned flag = memory ? kSpiInputMemory : kSpiInputFile;
     PluginMemory info, rows;
-    const int result = bound_.getPicture(memory ? picture.get() : name.data(), length, flag, info.handle.Receive(),
+    const int result = plugin.getPicture(memory ? picture.get() : name.data(), length, flag, info.handle.Receive(),
                                          rows.handle.Receive(), KeepGoing, 0);
     if (result != kSpiSuccess || info.Size() == 0 || rows.Size() == 0) return kLoadPluginPictureFailed;
     fw::LockedLocal lockedInfo(info.handle.Get());
@@ -190,12 +197,13 @@ int CImageLoader::ListArchive(const char* archivePath, ArchiveList& list) const 
     list = ArchiveList();
     HeaderSample sample;
     if (!archivePath || !ReadSample(archivePath, sample)) return static_cast<int>(kLoadCannotOpen);
-    const int slot = FindPlugin(archivePath, sample, true);
-    if (slot < 0) return static_cast<int>(kLoadNoPlugin);
+    const std::optional<FoundPlugin> found = FindPlugin(archivePath, sample, true);
+    if (!found) return static_cast<int>(kLoadNoPlugin);
+    const PluginEntryPoints& plugin = found->entryPoints;
 
     std::vector<char> name = WritableCopy(archivePath);
     PluginMemory listing;
-    const int result = bound_.getArchiveInfo(name.data(), 0, kSpiInputFile, listing.handle.Receive());
+    const int result = plugin.getArchiveInfo(name.data(), 0, kSpiInputFile, listing.handle.Receive());
     const size_t size = listing.Size();
     if (result != kSpiSuccess || size == 0) return static_cast<int>(kLoadListingFailed);
     fw::LockedLocal locked(listing.handle.Get());
@@ -210,35 +218,36 @@ int CImageLoader::ListArchive(const char* archivePath, ArchiveList& list) const 
         SusieFileInfo& entry = list.entries[i];
         TerminateTexts(entry);
         if (!MemberName(entry, member, sizeof member) ||
-            bound_.getFileInfo(name.data(), 0, member, kSpiInputFile, &entry) != kSpiSuccess) {
+            plugin.getFileInfo(name.data(), 0, member, kSpiInputFile, &entry) != kSpiSuccess) {
             list = ArchiveList();
             return static_cast<int>(kLoadEntryInfoFailed);
         }
         TerminateTexts(entry);
     }
-    return slot;
+    return found->slot;
 }
 
-int CImageLoader::ExtractMember(int slot, const char* archivePath, const SusieFileInfo& entry,
-                                MemberBlock& member) const {
+LoadCode CImageLoader::ExtractMember(int slot, const char* archivePath, const SusieFileInfo& entry,
+                                     MemberBlock& member) const {
     member = MemberBlock();
-    if (!Bind(slot) || !slots_[slot].archive) return static_cast<int>(kLoadRebindFailed);
-    if (entry.fileName[0] == '\0') return 0;
-    if (!archivePath) return static_cast<int>(kLoadExtractFailed);
+    const std::optional<PluginEntryPoints> plugin = Bind(slot);
+    if (!plugin || !slots_[slot].archive) return kLoadRebindFailed;
+    if (entry.fileName[0] == '\0') return kExtracted;
+    if (!archivePath) return kLoadExtractFailed;
     std::vector<char> name = WritableCopy(archivePath);
     PluginMemory bytes;
-    const int result = bound_.getFile(name.data(), static_cast<LONG>(entry.position),
+    const int result = plugin->getFile(name.data(), static_cast<LONG>(entry.position),
                                       reinterpret_cast<LPSTR>(bytes.handle.Receive()),
                                       kSpiInputFile | kSpiOutputMemory, KeepGoing, 0);
     const size_t size = bytes.Size();
-    if (result != kSpiSuccess || size == 0) return static_cast<int>(kLoadExtractFailed);
+    if (result != kSpiSuccess || size == 0) return kLoadExtractFailed;
     MemberBlock block;
     block.bytes.reset(new (std::nothrow) uint8_t[size]);
-    if (!block.bytes) return static_cast<int>(kLoadExtractNoMemory);
+    if (!block.bytes) return kLoadExtractNoMemory;
     fw::LockedLocal locked(bytes.handle.Get());
-    if (!locked.Data()) return static_cast<int>(kLoadArchiveLockFailed);
+    if (!locked.Data()) return kLoadArchiveLockFailed;
     std::memcpy(block.bytes.get(), locked.Data(), size);
     block.length = size;
     member = std::move(block);
-    return 0;
+    return kExtracted;
 }

@@ -25,14 +25,13 @@ const char* TextOfStep(DibSurface::Step step) {
 
 bool CVirtualCanvas::Open(HWND window, int width, int height) {
     Close();
-    HDC dc = GetDC(window);
-    if (!dc) {
+    windowDc_.emplace(window);
+    if (!*windowDc_) {
+        windowDc_.reset();
         ShowMessage(window, texts_.noDevice, MessageKind::Warning);
         return false;
     }
-    window_ = window;
-    windowDc_ = dc;
-    if (!OpenOn(dc, window, width, height)) {
+    if (!OpenOn(windowDc_->Get(), window, width, height)) {
         Close();
         return false;
     }
@@ -55,7 +54,5 @@ PackedDib CVirtualCanvas::Snapshot() {
 
 void CVirtualCanvas::Close() {
     surface_.Close();
-    if (windowDc_) ReleaseDC(window_, windowDc_);
-    windowDc_ = nullptr;
-    window_ = nullptr;
+    windowDc_.reset();
 }

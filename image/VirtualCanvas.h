@@ -5,9 +5,13 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "framework/Handles.h"
 #include "image/DibSurface.h"
 
-// The texts of the steps whose wording depends on who composes.
+// The texts of the steps whose wording depends on who composes; they point at
+// texts that live as long as the program.
 struct CanvasTexts {
     const char* noDevice;   // the window's device context
     const char* noMemory;   // the snapshot's block
@@ -20,7 +24,7 @@ extern const CanvasTexts kCalendar;   // calendar rendering and the calendar wal
 
 class CVirtualCanvas {
 public:
-    explicit CVirtualCanvas(const CanvasTexts& texts = canvas_text::kWallpaper) : texts_(texts) {}
+    explicit CVirtualCanvas(CanvasTexts texts = canvas_text::kWallpaper) : texts_(texts) {}
     ~CVirtualCanvas() { Close(); }
     CVirtualCanvas(const CVirtualCanvas&) = delete;
     CVirtualCanvas& operator=(const CVirtualCanvas&) = delete;
@@ -35,9 +39,9 @@ public:
     void Close();
 
 private:
-    const CanvasTexts& texts_;
+    const CanvasTexts texts_;
+    // The window's context outlives the surface made compatible with it.
+    std::optional<fw::WindowDc> windowDc_;
     DibSurface surface_;
     HWND owner_ = nullptr;
-    HWND window_ = nullptr;
-    HDC windowDc_ = nullptr;
 };

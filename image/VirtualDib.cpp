@@ -1,47 +1,47 @@
 #include "image/VirtualDib.h"
 
-#include <cstdio>
-#include <cstring>
 #include <utility>
 
-#include "image/BarProgress.h"
 #include "image/DibSurface.h"
-#include "image/core/Filters.h"
-#include "image/core/Resize.h"
 #include "image/core/BmpCodec.h"
-#include "image/core/StdFile.h"
+#include "image/core/Filters.h"
+#include "image/core/ImageKind.h"
+#include "image/core/Resize.h"
 
 namespace {
 
-bool StartsWithBm(const char* path, size_t offset) {
-    UniqueFile file = OpenFile(path, "rb");
-    char magic[2] = {};
-    return file && SeekFromStart(file.get(), offset) && std::fread(magic, 1, 2, file.get()) == 2 &&
-           magic[0] == 'B' && magic[1] == 'M';
+// True when the bytes of the file at offset start a BMP ("BM").
+bool StartsBmpAt(const char* path, size_t offset) {
+    HeaderSample file;
+    if (!ReadSample(path, file) || offset >= file.length) return false;
+    HeaderSample atOffset;
+    TakeSample(file.bytes + offset, file.length - offset, atOffset);
+    return KindOf(atOffset) == ImageKind::Bmp;
 }
 
 }  // namespace
 
 bool CVirtualDib::OpenDrawer() {
-    drawer_ = DrawDibOpen();
-    return drawer_ != nullptr;
+    drawer_.Reset(DrawDibOpen());
+    return static_cast<bool>(drawer_);
 }
 
 void CVirtualDib::Release() {
-    if (drawer_) DrawDibClose(drawer_);
-    drawer_ = nullptr;
+    drawer_.Reset();
     current_ = PackedDib();
     spare_ = PackedDib();
 }
 
+bool CVirtualDib::KeepsPicture() {
+    if (current_) return true;
+    Release();
+    return false;
+}
+
 bool CVirtualDib::LoadBmp(const char* path, size_t offset, HDC dc) {
     Release();
-    if (!path || !*path || !OpenDrawer() || !StartsWithBm(path, offset)) {
-        Release();
-        return false;
-    }
     PackedDib block;
-    if (ReadBmp(path, offset, nullptr, 0, block) < 0) {
+    if (!path || !*path || !OpenDrawer() || !StartsBmpAt(path, offset) || ReadBmp(path, offset, nullptr, 0, block) < 0) {
         Release();
         return false;
     }
@@ -52,7 +52,7 @@ bool CVirtualDib::LoadBmp(const char* path, size_t offset, HDC dc) {
     }
     current_ = std::move(block);
     if (dc) ConvertTo24(dc);
-    return true;
+    return KeepsPicture();
 }
 
 bool CVirtualDib::Attach(PackedDib block, HDC dc) {
@@ -70,7 +70,7 @@ bool CVirtualDib::Attach(PackedDib block, HDC dc) {
     }
     if (dc) {
         ConvertTo24(dc);
-        return true;
+        return KeepsPicture();
     }
     spare_ = current_.Copy();
     if (!spare_) {
@@ -81,20 +81,20 @@ bool CVirtualDib::Attach(PackedDib block, HDC dc) {
 }
 
 bool CVirtualDib::ConvertTo24(HDC dc) {
-    if (!current_) return false;
+    if (!current_.IsWellFormed()) return false;
     if (current_.IsWorkingForm()) return true;
     const DibHeader& h = current_.Header();
     DibSurface surface;
-    if (surface.Open(dc, h.width, h.height) != DibSurface::Step::Ok) return false;
-    Draw(surface.Dc(), 0, 0, h.width, h.height);
+    if (surface.Open(dc, h.width, h.height) != DibSurface::Step::Ok || !Draw(surface.Dc(), 0, 0, h.width, h.height))
+        return false;
     PackedDib converted = surface.Snapshot();
     if (!converted) return false;
-    PackedDib copy = converted.Copy();
+    // The old pair goes before the new spare is allocated: never four pictures at once.
     current_ = PackedDib();
     spare_ = PackedDib();
-    if (!copy) return false;
+    spare_ = converted.Copy();
+    if (!spare_) return false;
     current_ = std::move(converted);
-    spare_ = std::move(copy);
     return true;
 }
 
@@ -107,17 +107,17 @@ bool DrawBlock(HDRAWDIB drawer, HDC dc, const PackedDib& block, const RECT& dest
                        sourceY, sourceWidth, sourceHeight, DDF_BACKGROUNDPAL) != FALSE;
 }
 
+bool CVirtualDib::CanDraw() const { return drawer_ && current_.IsWellFormed(); }
+
 bool CVirtualDib::Draw(HDC dc, int x, int y, int width, int height) {
-    if (!current_) return false;
-    if (!drawer_) return true;
+    if (!CanDraw()) return false;
     const DibHeader& h = current_.Header();
-    return DrawBlock(drawer_, dc, current_, {x, y, x + width, y + height}, 0, 0, h.width, h.height);
+    return DrawBlock(drawer_.Get(), dc, current_, {x, y, x + width, y + height}, 0, 0, h.width, h.height);
 }
 
 bool CVirtualDib::DrawPart(HDC dc, int x, int y, int sourceX, int sourceY, int width, int height) {
-    if (!current_) return false;
-    if (!drawer_) return true;
-    return DrawBlock(drawer_, dc, current_, {x, y, x + width, y + height}, sourceX, sourceY, width, height);
+    if (!CanDraw()) return false;
+    return DrawBlock(drawer_.Get(), dc, current_, {x, y, x + width, y + height}, sourceX, sourceY, width, height);
 }
 
 SIZE CVirtualDib::GetSize() const {
@@ -139,20 +139,8 @@ void CVirtualDib::RestoreSpare() {
 
 void CVirtualDib::SwapSpare() { std::swap(current_, spare_); }
 
-namespace {
-
-// Runs a filter with the bar as its progress, or with none.
-template <typename Filter>
-bool WithBar(HWND bar, Filter filter) {
-    if (!bar) return filter(nullptr);
-    BarProgress progress(bar);
-    return filter(&progress);
-}
-
-}  // namespace
-
-bool CVirtualDib::Resize(int width, int height, HWND bar) {
-    return current_ && WithBar(bar, [&](Progress* p) { return ::Resize(current_, width, height, p); });
+bool CVirtualDib::Resize(int width, int height, Progress* progress) {
+    return current_ && ::Resize(current_, width, height, progress);
 }
 
 bool CVirtualDib::Mirror() { return current_ && ::Mirror(current_); }
@@ -160,34 +148,19 @@ bool CVirtualDib::Flip() { return current_ && ::Flip(current_); }
 bool CVirtualDib::RotateRight() { return current_ && ::RotateRight(current_); }
 bool CVirtualDib::RotateLeft() { return current_ && ::RotateLeft(current_); }
 bool CVirtualDib::Rotate180() { return current_ && ::Rotate180(current_); }
+bool CVirtualDib::Monochrome(Progress* progress) { return current_ && ::Monochrome(current_, progress); }
+bool CVirtualDib::Sepia(Progress* progress) { return current_ && ::Sepia(current_, progress); }
+bool CVirtualDib::Invert(Progress* progress) { return current_ && ::Invert(current_, progress); }
+bool CVirtualDib::RotateChannels(Progress* progress) { return current_ && ::RotateChannels(current_, progress); }
 
-bool CVirtualDib::Monochrome(HWND bar) {
-    return current_ && WithBar(bar, [&](Progress* p) { return ::Monochrome(current_, p); });
+bool CVirtualDib::AdjustHsl(int hue, int saturation, int lightness, Progress* progress) {
+    return current_ && ::AdjustHsl(current_, hue, saturation, lightness, progress);
 }
 
-bool CVirtualDib::Sepia(HWND bar) {
-    return current_ && WithBar(bar, [&](Progress* p) { return ::Sepia(current_, p); });
+bool CVirtualDib::FillSolid(COLORREF colour, Progress* progress) {
+    return current_ && ::FillSolid(current_, colour, progress);
 }
 
-bool CVirtualDib::Invert(HWND bar) {
-    return current_ && WithBar(bar, [&](Progress* p) { return ::Invert(current_, p); });
-}
-
-bool CVirtualDib::RotateChannels(HWND bar) {
-    return current_ && WithBar(bar, [&](Progress* p) { return ::RotateChannels(current_, p); });
-}
-
-bool CVirtualDib::AdjustHsl(int hue, int saturation, int lightness, HWND bar) {
-    return current_ &&
-           WithBar(bar, [&](Progress* p) { return ::AdjustHsl(current_, hue, saturation, lightness, p); });
-}
-
-bool CVirtualDib::FillSolid(COLORREF colour) { return current_ && ::FillSolid(current_, colour, nullptr); }
-
-void CVirtualDib::ScaleBrightness(int factor, HWND bar) {
-    if (!current_) return;
-    WithBar(bar, [&](Progress* p) {
-        ::ScaleBrightness(current_, factor, p);
-        return true;
-    });
+void CVirtualDib::ScaleBrightness(int factor, Progress* progress) {
+    if (current_) ::ScaleBrightness(current_, factor, progress);
 }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "framework/Handles.h"
 #include "resources/resource.h"
 #include "tests/win/DialogDriver.h"
 
@@ -26,10 +30,8 @@ COLORREF PreviewCentre(HWND dialog) {
     HWND box = GetDlgItem(dialog, IDC_HSL_PREVIEW);
     RECT r;
     GetClientRect(box, &r);
-    HDC dc = GetDC(box);
-    const COLORREF c = GetPixel(dc, r.right / 2, r.bottom / 2);
-    ReleaseDC(box, dc);
-    return c;
+    const fw::WindowDc dc(box);
+    return GetPixel(dc.Get(), r.right / 2, r.bottom / 2);
 }
 
 struct TrackSetting {
@@ -88,6 +90,41 @@ TEST(HslDialog, CancelReturnsZeros) {
     EXPECT_EQ(dialog.hue, 0);
     EXPECT_EQ(dialog.saturation, 0);
     EXPECT_EQ(dialog.lightness, 0);
+}
+
+// The dialog previews its own copy: the caller's picture may be gone before
+// it opens, and is never changed by it.
+TEST(HslDialog, PreviewsItsOwnCopyOfThePicture) {
+    std::unique_ptr<CHslDialog> dialog;
+    {
+        const PackedDib picture = GreyPicture(30, 20, 128);
+        dialog = std::make_unique<CHslDialog>(picture);
+    }
+    const PackedDib kept = GreyPicture(30, 20, 60);
+    DialogDriver driver;
+    bool previewed = false;
+    driver.Then([&](HWND window) {
+        previewed = PumpUntil([&] { return PreviewCentre(window) == RGB(128, 128, 128); });
+        MoveTrack(window, IDC_HSL_LIGHTNESS, -50);
+        PumpUntil([&] { return PreviewCentre(window) == RGB(64, 64, 64); });
+        ClickButton(window, IDOK);
+    });
+    EXPECT_EQ(dialog->DoModal(), IDOK);
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(dialog->lightness, -50);
+
+    CHslDialog onKept(kept);
+    DialogDriver keptDriver;
+    keptDriver.Then([&](HWND window) {
+        MoveTrack(window, IDC_HSL_HUE, 90);
+        MoveTrack(window, IDC_HSL_LIGHTNESS, 100);
+        PumpUntil([&] { return PreviewCentre(window) == RGB(255, 255, 255); });
+        ClickButton(window, IDOK);
+    });
+    EXPECT_EQ(onKept.DoModal(), IDOK);
+    const PackedDib unchanged = GreyPicture(30, 20, 60);
+    ASSERT_EQ(kept.Length(), unchanged.Length());
+    EXPECT_TRUE(std::equal(kept.Data(), kept.Data() + kept.Length(), unchanged.Data()));
 }
 
 }  // namespace

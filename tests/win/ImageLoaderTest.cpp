@@ -53,6 +53,12 @@ protected:
         WriteTextFile(Path("note.dat"), "これは画像ではありません。\r\n");
         WriteTextFile(Path("broken.bmp"), "BM" + std::string(30, '\x7f'));
         WriteTextFile(Path("broken.png"), "\x89PNG" + std::string(60, '\x01'));
+        WriteTextFile(Path("broken.jpg"), ReadTextFile(Path("small.jpg")).substr(0, 20) + std::string(60, '\x01'));
+        // Another picture under each name a picture in memory may be given with.
+        const PackedDib other = PackedDib::Make24(2, 2);
+        ASSERT_TRUE(WriteBmp(Path("other.bmp").c_str(), other, other.Length()));
+        ASSERT_TRUE(WritePng(Path("other.png").c_str(), other.Header(), other.Bits()));
+        ASSERT_TRUE(WriteJpeg(other, Path("other.jpg").c_str(), 90));
     }
     void TearDown() override { RemoveTree(folder_); }
 
@@ -80,6 +86,7 @@ TEST_F(ImageLoaderFiles, FailuresGiveTheirCodesInOrder) {
         {Path("note.dat"), kLoadNoPlugin},
         {Path("broken.bmp"), kLoadBmpFailed},
         {Path("broken.png"), kLoadDecodeFailed},
+        {Path("broken.jpg"), kLoadNoPlugin},  // a JPEG that does not decode goes on to the plug-ins
     };
     for (const auto& c : cases) {
         PackedDib block = PackedDib::Make24(1, 1);  // let go on failure
@@ -121,30 +128,42 @@ TEST_F(ImageLoaderFiles, EachKindGivesItsPicture) {
     }
 }
 
-TEST_F(ImageLoaderFiles, BmpsInMemoryAreReadFromMemory) {
-    const PackedDib picture = SmallPicture();
-    for (const char* name : {"small.bmp", "album100.pwa"}) {
+// A picture in memory is read from memory by every reader: the path only
+// names it, and may name another picture or none.
+TEST_F(ImageLoaderFiles, PicturesInMemoryAreReadFromMemory) {
+    for (const char* name : {"small.bmp", "album100.pwa", "small.png", "album101.pwa", "small.jpg", "bare.jpg"}) {
+        PackedDib fromFile;
+        ASSERT_GT(loader_.Load(Path(name).c_str(), fromFile, 0), 0) << name;
         const std::string bytes = ReadTextFile(Path(name));
-        PackedDib block;
-        // The name is not opened: the picture is the memory one.
-        EXPECT_EQ(loader_.Load(Path("missing.bmp").c_str(), block, 0, reinterpret_cast<const uint8_t*>(bytes.data()),
-                               bytes.size()),
-                  static_cast<int64_t>(picture.Length()))
-            << name;
-        ASSERT_TRUE(block) << name;
-        EXPECT_TRUE(std::equal(picture.Data(), picture.Data() + picture.Length(), block.Data())) << name;
+        const auto* memory = reinterpret_cast<const uint8_t*>(bytes.data());
+        for (const char* named : {"missing.bmp", "other.bmp", "other.png", "other.jpg"}) {
+            SCOPED_TRACE(std::string(name) + " named " + named);
+            PackedDib block;
+            ASSERT_EQ(loader_.Load(Path(named).c_str(), block, 0, memory, bytes.size()),
+                      static_cast<int64_t>(fromFile.Length()));
+            ASSERT_TRUE(block);
+            EXPECT_TRUE(std::equal(fromFile.Data(), fromFile.Data() + fromFile.Length(), block.Data()));
+        }
     }
 }
 
 TEST_F(ImageLoaderFiles, JpegTargetSizeReducesTheDecodedPicture) {
-    PackedDib block;
-    EXPECT_GT(loader_.Load((kPictures + "testorig.jpg").c_str(), block, 56), 0);
-    ASSERT_TRUE(block);
-    EXPECT_EQ(block.Header().width, 57);  // 227 at 1/4
-    EXPECT_EQ(block.Header().height, 38);
+    const std::string path = kPictures + "testorig.jpg";
+    const std::string bytes = ReadTextFile(path);
+    for (bool inMemory : {false, true}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "from the file");
+        PackedDib block;
+        EXPECT_GT(loader_.Load(inMemory ? Path("missing.jpg").c_str() : path.c_str(), block, 56,
+                               inMemory ? reinterpret_cast<const uint8_t*>(bytes.data()) : nullptr,
+                               inMemory ? bytes.size() : 0),
+                  0);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block.Header().width, 57);  // 227 at 1/4
+        EXPECT_EQ(block.Header().height, 38);
+    }
 }
 
-// Classify takes a JPEG as a native picture only by its "JFIF" at byte 6.
+// Every JPEG is native, with or without a JFIF segment (cameras write none).
 TEST_F(ImageLoaderFiles, ClassifyTellsNativePicturesFromTheRest) {
     const struct {
         std::string path;
@@ -154,7 +173,7 @@ TEST_F(ImageLoaderFiles, ClassifyTellsNativePicturesFromTheRest) {
         {Path("a.HTML"), kClassifyNotPicture},
         {Path("missing.jpg"), kClassifyNotPicture},
         {Path("note.dat"), kClassifyNotPicture},
-        {Path("bare.jpg"), kClassifyNotPicture},
+        {Path("bare.jpg"), kClassifyNative},
         {Path("small.jpg"), kClassifyNative},
         {Path("small.bmp"), kClassifyNative},
         {Path("small.png"), kClassifyNative},
@@ -163,9 +182,13 @@ TEST_F(ImageLoaderFiles, ClassifyTellsNativePicturesFromTheRest) {
     };
     for (const auto& c : cases) EXPECT_EQ(loader_.Classify(c.path.c_str()), c.result) << c.path;
 
-    const std::string png = ReadTextFile(Path("small.png"));
-    EXPECT_EQ(loader_.Classify(Path("missing.png").c_str(), reinterpret_cast<const uint8_t*>(png.data()), png.size()),
-              kClassifyNative);
+    for (const char* name : {"small.png", "bare.jpg"}) {
+        const std::string bytes = ReadTextFile(Path(name));
+        EXPECT_EQ(loader_.Classify(Path("note.dat").c_str(), reinterpret_cast<const uint8_t*>(bytes.data()),
+                                   bytes.size()),
+                  kClassifyNative)
+            << name;
+    }
 }
 
 TEST(ImageLoaderMessages, EachCodeShowsItsText) {

@@ -2,10 +2,10 @@
 // and archives through our own plug-ins, and plug-ins that misbehave.
 #include <windows.h>
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,16 +108,59 @@ TEST_F(PluginFolder, NamesAreCutTo79Characters) {
     EXPECT_EQ(std::string(loader_.Slot(1).name), std::string(79, 'X'));
 }
 
-TEST_F(PluginFolder, ScanShowsHowManyAreIn) {
+// Keeps every position the scan reports.
+class RecordedProgress : public Progress {
+public:
+    void Range(int high) override { ranges.push_back(high); }
+    void Position(int position, int remainder) override {
+        positions.push_back(position);
+        remainders.push_back(remainder);
+    }
+    std::vector<int> ranges, positions, remainders;
+};
+
+// Before each library of the folder (folders named like one are none), the
+// number of slots already filled.
+TEST_F(PluginFolder, ScanShowsHowManyAreInBeforeEachLibrary) {
     Install(kTestPlugins + "longname.spi", "a.spi");
     Install(kTestPlugins + "longname.spi", "b.spi");
     Install(kTestPlugins + "longname.spi", "c.spi");
-    HWND bar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_POPUP, 0, 0, 100, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(bar);
-    SendMessageA(bar, PBM_SETRANGE32, 0, 10);
-    EXPECT_EQ(loader_.ScanPlugins(folder_.c_str(), bar), 3);
-    EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 2);  // the position before the last one went in
-    DestroyWindow(bar);
+    ASSERT_TRUE(CreateDirectoryA(Path("folder.spi").c_str(), nullptr));
+    RecordedProgress progress;
+    EXPECT_EQ(loader_.ScanPlugins(folder_.c_str(), &progress), 3);
+    EXPECT_EQ(progress.positions, (std::vector<int>{0, 1, 2}));  // whatever order the folder lists them in
+    EXPECT_EQ(progress.remainders, (std::vector<int>{0, 0, 0}));
+    EXPECT_TRUE(progress.ranges.empty());
+
+    // Libraries that are no plug-ins leave the count where it was.
+    loader_.FreePlugins(CImageLoader::kAllSlots);
+    folder_ = MakeTestFolder("Plugins");
+    WriteTextFile(Path("a.spi"), "not a library");
+    Install(kTestPlugins + "nopreview.spi", "b.spi");
+    RecordedProgress none;
+    EXPECT_EQ(loader_.ScanPlugins(folder_.c_str(), &none), 0);
+    EXPECT_EQ(none.positions, (std::vector<int>{0, 0}));
+}
+
+// Binding gives the entry points of the slot's kind, and only those.
+TEST_F(PluginFolder, BindGivesTheEntryPointsOfTheSlotsKind) {
+    Install(kTestPlugins + "badarchive.spi", "archive.spi");
+    Install(kTestPlugins + "longname.spi", "picture.spi");
+    ASSERT_EQ(Scan(), 2);
+    const std::optional<PluginEntryPoints> picture = loader_.Bind(0);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->getPluginInfo && picture->isSupported && picture->getPictureInfo && picture->getPicture &&
+                picture->getPreview);
+    EXPECT_FALSE(picture->getArchiveInfo || picture->getFileInfo || picture->getFile);
+    const std::optional<PluginEntryPoints> archive = loader_.Bind(1);
+    ASSERT_TRUE(archive);
+    EXPECT_TRUE(archive->getPluginInfo && archive->isSupported && archive->getArchiveInfo && archive->getFileInfo &&
+                archive->getFile);
+    EXPECT_FALSE(archive->getPictureInfo || archive->getPicture || archive->getPreview);
+    EXPECT_NE(picture->getPluginInfo, archive->getPluginInfo);
+    for (int slot : {-1, 2, CImageLoader::kMaxPluginSlots}) EXPECT_FALSE(loader_.Bind(slot)) << slot;
+    loader_.FreePlugins(0);
+    EXPECT_FALSE(loader_.Bind(0));
 }
 
 // Our own plug-ins: pictures the program does not read itself, and ZIP archives.

@@ -1,4 +1,5 @@
-// Reports a picture operation's progress to a progress bar control.
+// A picture operation's progress shown on a progress bar control, for the
+// windows that own one.
 #pragma once
 
 #include <windows.h>
