@@ -14,6 +14,7 @@
 
 #include "base/LittleEndian.h"
 #include "image/core/Filters.h"
+#include "tests/core/FileBytes.h"
 #include "tests/core/PixelColour.h"
 
 namespace {
@@ -36,17 +37,6 @@ constexpr size_t kColorsUsedAt = 46;
 constexpr size_t kMasksAt = 54;
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes FileBytes(const std::string& path) {
-    Bytes bytes;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        uint8_t buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        std::fclose(file);
-    }
-    return bytes;
-}
 
 void StoreBytes(const std::string& path, const Bytes& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -12,22 +12,13 @@
 #include <vector>
 
 #include "tests/core/AllocationProbe.h"
+#include "tests/core/FileBytes.h"
 #include "tests/core/PixelColour.h"
 
 namespace {
 
 const std::string kSuite = PINWALL_TEST_PICTURES "/libpng/contrib/pngsuite/";
 const std::string kCrashers = PINWALL_TEST_PICTURES "/libpng/contrib/testpngs/crashers/";
-
-std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        uint8_t buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-        std::fclose(file);
-    }
-    return bytes;
-}
 
 bool Exists(const std::string& path) { return !FileBytes(path).empty(); }
 

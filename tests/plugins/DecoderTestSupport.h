@@ -11,19 +11,9 @@
 
 #include "image/core/SusieRecords.h"
 #include "plugins/core/PictureDecoders.h"
+#include "tests/core/FileBytes.h"
 
 const std::string kTestPictures = PINWALL_TEST_PICTURES;
-
-inline std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        uint8_t buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        std::fclose(file);
-    }
-    return bytes;
-}
 
 using Decoder = int (*)(const uint8_t* data, size_t length, PackedDib& out);
 
