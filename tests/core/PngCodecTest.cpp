@@ -543,6 +543,26 @@ TEST(PngTransparency, ShowsOverWhiteAsImageMagickCompositesIt) {
     }
 }
 
+// Written by libpng itself: opaque red must not come out blue (alpha first
+// would read as blue, green, red, unused), see-through pixels show the white.
+TEST_F(PngFiles, OpaqueColoursOfAnAlphaPictureKeepTheirColour) {
+    const uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 0};
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 4;
+    image.height = 1;
+    image.format = PNG_FORMAT_RGBA;
+    const std::string path = Name("rgba.png");
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba, 0, nullptr));
+    PackedDib block;
+    ASSERT_GT(ReadPng(path.c_str(), 0, nullptr, 0, block), 0);
+    ASSERT_TRUE(block.IsWorkingForm());
+    EXPECT_EQ(ColourAt(block, 0, 0), 0xFF0000u);
+    EXPECT_EQ(ColourAt(block, 1, 0), 0x00FF00u);
+    EXPECT_EQ(ColourAt(block, 2, 0), 0x0000FFu);
+    EXPECT_EQ(ColourAt(block, 3, 0), 0xFFFFFFu);
+}
+
 // Rows stored of a block as a top-down list, for comparing row by row.
 std::vector<std::vector<uint8_t>> RowsFromTop(PackedDib& block) {
     const DibHeader& h = block.Header();
