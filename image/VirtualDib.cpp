@@ -12,11 +12,8 @@ namespace {
 
 // True when the bytes of the file at offset start a BMP ("BM").
 bool StartsBmpAt(const char* path, size_t offset) {
-    HeaderSample file;
-    if (!ReadSample(path, file) || offset >= file.length) return false;
-    HeaderSample atOffset;
-    TakeSample(file.bytes + offset, file.length - offset, atOffset);
-    return KindOf(atOffset) == ImageKind::Bmp;
+    HeaderSample sample;
+    return ReadSample(path, sample, offset) && KindOf(sample) == ImageKind::Bmp;
 }
 
 }  // namespace

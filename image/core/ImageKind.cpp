@@ -37,11 +37,11 @@ void TakeSample(const uint8_t* data, size_t length, HeaderSample& sample) {
     if (sample.length > 0) std::memcpy(sample.bytes, data, sample.length);
 }
 
-bool ReadSample(const char* path, HeaderSample& sample) {
+bool ReadSample(const char* path, HeaderSample& sample, size_t offset) {
     TakeSample(nullptr, 0, sample);
     UniqueFile file = OpenFile(path, "rb");
     if (!file) return false;
-    sample.length = std::fread(sample.bytes, 1, HeaderSample::kRead, file.get());
+    if (SeekFromStart(file.get(), offset)) sample.length = std::fread(sample.bytes, 1, HeaderSample::kRead, file.get());
     return true;
 }
 

@@ -25,8 +25,9 @@ constexpr size_t kAlbumHeaderSize = 140;
 
 // Fills the sample from memory (its first kRead bytes at most).
 void TakeSample(const uint8_t* data, size_t length, HeaderSample& sample);
-// Fills the sample from the file; false when the file cannot be opened.
-bool ReadSample(const char* path, HeaderSample& sample);
+// Fills the sample from the file, from offset bytes on; false when the file
+// cannot be opened (a file shorter than offset gives an empty sample).
+bool ReadSample(const char* path, HeaderSample& sample, size_t offset = 0);
 
 ImageKind KindOf(const HeaderSample& sample);
 

@@ -66,12 +66,20 @@ TEST(ImageKind, ReadsTheSampleFromAFile) {
     std::FILE* file = std::fopen(path, "wb");
     ASSERT_TRUE(file);
     std::fputs("\x89PNG", file);
+    // A BMP behind 3000 bytes of something else (further than one sample reaches).
+    for (int i = 0; i < 2996; ++i) std::fputc('x', file);
+    std::fputs("BM", file);
     std::fclose(file);
     HeaderSample sample;
     ASSERT_TRUE(ReadSample(path, sample));
-    std::remove(path);
-    EXPECT_EQ(sample.length, 4u);
+    EXPECT_EQ(sample.length, 2000u);
     EXPECT_EQ(KindOf(sample), ImageKind::Png);
+    ASSERT_TRUE(ReadSample(path, sample, 3000));
+    EXPECT_EQ(sample.length, 2u);
+    EXPECT_EQ(KindOf(sample), ImageKind::Bmp);
+    ASSERT_TRUE(ReadSample(path, sample, 5000));
+    EXPECT_EQ(sample.length, 0u);
+    std::remove(path);
     EXPECT_FALSE(ReadSample("no-such-file.bin", sample));
     EXPECT_EQ(sample.length, 0u);
 }
