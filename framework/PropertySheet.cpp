@@ -12,6 +12,8 @@ CPropertySheet* g_openingSheet = nullptr;
 // Sheet notification results (PSN_SETACTIVE, PSN_KILLACTIVE).
 constexpr LRESULT kAcceptActivation = 0;
 constexpr LRESULT kRefuseActivation = -1;
+// DoModal's result for a sheet that was never shown, as a dialog's is.
+constexpr INT_PTR kCannotShow = -1;
 
 }  // namespace
 
@@ -72,7 +74,7 @@ CPropertySheet::CPropertySheet(std::string caption, HWND owner, UINT startPage)
     : caption_(std::move(caption)), owner_(owner), startPage_(startPage) {}
 
 INT_PTR CPropertySheet::DoModal() {
-    if (m_hWnd || pages_.empty()) return IDCANCEL;
+    if (m_hWnd || pages_.empty()) return kCannotShow;
     std::vector<PROPSHEETPAGEA> pages;
     for (CPropertyPage* page : pages_) pages.push_back(page->Describe());
 
@@ -90,6 +92,7 @@ INT_PTR CPropertySheet::DoModal() {
     CPropertySheet* outer = std::exchange(g_openingSheet, this);
     const INT_PTR result = PropertySheetA(&header);
     g_openingSheet = outer;
+    if (result < 0) return kCannotShow;
     return result > 0 ? IDOK : IDCANCEL;
 }
 

@@ -61,7 +61,9 @@ public:
     // The page shown first (index in the order of AddPage).
     void SetStartPage(UINT index) { startPage_ = index; }
 
-    // Runs the sheet modally: IDOK when closed with OK, IDCANCEL otherwise.
+    // Runs the sheet modally: IDOK when closed with OK, IDCANCEL when closed
+    // otherwise, -1 when it cannot be shown (no pages, already open, or the
+    // system refused to make it).
     INT_PTR DoModal();
 
 protected:

@@ -122,6 +122,11 @@ TEST(PropertySheetTest, HasOnlyOKAndCancelAndTabsFromTemplatesOrTitles) {
     EXPECT_EQ(secondTab, "基本設定");
 }
 
+TEST(PropertySheetTest, ASheetWithoutPagesCannotBeShownAndSaysSoRatherThanCancel) {
+    CPropertySheet empty("テストの設定");
+    EXPECT_EQ(empty.DoModal(), -1);
+}
+
 TEST(PropertySheetTest, AttachesTheSheetWhileItRuns) {
     DialogDriver driver;
     TwoPages pages;
