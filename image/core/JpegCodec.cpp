@@ -54,6 +54,13 @@ constexpr int kColourComponents = 3;
 // allocating it.
 constexpr long kMaxLibraryMemory = static_cast<long>(kMaxPicturePixels * 4);
 
+// Decoding visits every block of the picture as stored, however far the
+// output is reduced: a stored picture may be at most four times the size
+// limit (a 23000 x 23000 panorama, reduced), so that a tiny file claiming
+// 65000 x 65000 of data that ends in a proper end marker is refused instead
+// of keeping the decoder busy for a minute.
+constexpr uint64_t kMaxStoredPixels = static_cast<uint64_t>(kMaxPicturePixels) * 4;
+
 // Where the data of a picture ended early. libjpeg warns when its source
 // runs dry (and feeds a false end-of-image marker from then on) or when the
 // entropy decoder needs bits past a marker, and decodes the rest from
@@ -264,6 +271,7 @@ int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize, const uint8_t
     const JDIMENSION width = session.info.output_width;
     const JDIMENSION height = session.info.output_height;
     if (!FitsPictureLimit(width, height)) return kLoadNoMemory;
+    if (uint64_t{session.info.image_width} * session.info.image_height > kMaxStoredPixels) return kLoadNoMemory;
     if (session.info.out_color_components != kColourComponents) return kLoadDecodeFailed;
     if (!Guarded(session, StartAndReadFirstRow)) return FailureCode(session);
     if (session.errors.end.reached && session.errors.end.rowsArrived == 0) return kLoadDecodeFailed;

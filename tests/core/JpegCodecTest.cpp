@@ -466,11 +466,14 @@ TEST_F(JpegFiles, HugeClaimsFailWithoutDecodingNothingForLong) {
         int target;
         int64_t code;
         size_t largestAllocation;
+        bool endMarker = false;  // the cut data closed by a proper end-of-image marker
     } cases[] = {
         {"rows beyond the size limit", Coding::Huffman, 12288, 65293, 0, kLoadNoMemory, 16 * kMiB},
         {"square beyond the size limit", Coding::Huffman, 65500, 65500, 0, kLoadNoMemory, 16 * kMiB},
-        {"reduced inside the limit, data gone", Coding::Huffman, 12288, 65293, 40, kLoadDecodeFailed, 16 * kMiB},
-        {"arithmetic, reduced, data gone", Coding::Arithmetic, 65360, 57572, 40, kLoadDecodeFailed, 16 * kMiB},
+        {"reduced inside the limit, data gone", Coding::Huffman, 23168, 23168, 40, kLoadDecodeFailed, 16 * kMiB},
+        {"arithmetic, reduced, data gone", Coding::Arithmetic, 23168, 23168, 40, kLoadDecodeFailed, 16 * kMiB},
+        {"arithmetic, reduced, stored beyond four times the limit", Coding::Arithmetic, 65360, 57572, 40,
+         kLoadNoMemory, 16 * kMiB, true},
         {"coefficients beyond the memory cap", Coding::Progressive, 65500, 65500, 40, kLoadNoMemory, 16 * kMiB},
         {"progressive inside the cap, data gone", Coding::Progressive, 6000, 4000, 40, kLoadDecodeFailed, 64 * kMiB},
     };
@@ -478,6 +481,7 @@ TEST_F(JpegFiles, HugeClaimsFailWithoutDecodingNothingForLong) {
         std::vector<uint8_t> jpeg = Encoded(reference, c.coding);
         SetFrameSize(jpeg, c.width, c.height);
         jpeg.resize(ScanDataAt(jpeg) + 60);
+        if (c.endMarker) jpeg.insert(jpeg.end(), {0xFF, 0xD9});
         PackedDib block;
         AllocationProbe probe;
         EXPECT_EQ(ReadJpeg(block, nullptr, c.target, jpeg.data(), jpeg.size()), c.code) << c.what;
