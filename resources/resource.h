@@ -10,6 +10,7 @@
 #define IDI_TRAY                 138   // resting tray icon
 #define IDI_TRAY_BUSY            147   // blinks with 138 while a mode runs
 #define IDI_TRAY_CHANGER         186   // resting tray icon while the changer runs
+#define IDI_COLOUR_BUTTON        184   // the colour buttons of dialog 188
 
 // Dialog 145: progress with one bar
 #define IDD_PROGRESS             145
@@ -40,6 +41,19 @@
 #define IDC_HSL_SATURATION_VALUE 1070
 #define IDC_HSL_LIGHTNESS_VALUE  1071
 #define IDC_HSL_PREVIEW          1072
+
+// Dialog 188: desktop icon colours
+#define IDD_ICON_COLOURS         188
+#define IDC_ICON_TEXT_SHELL      1228
+#define IDC_ICON_TEXT_CHOSEN     1229
+#define IDC_ICON_TEXT_BUTTON     1230
+#define IDC_ICON_TEXT_SWATCH     1231
+#define IDC_ICON_BACK_SHELL      1232
+#define IDC_ICON_BACK_CLEAR      1233
+#define IDC_ICON_BACK_CHOSEN     1234
+#define IDC_ICON_BACK_SWATCH     1235
+#define IDC_ICON_BACK_BUTTON     1236
+#define IDC_ICON_TEST            1237
 
 // Timers
 #define IDT_HSL_PREVIEW          3027   // 200 ms: follow the track bars

@@ -1,29 +1,47 @@
 #!/usr/bin/env bash
-# Draws the program's icons (16, 32 and 48 pixels) with ImageMagick.
+# Draws the program's icons with ImageMagick.
 # The .ico files are committed; run this only to change their design.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# board colour, pin colour, name
-draw() {
-  local board="$1" pin="$2" out="$3" sizes=()
-  for s in 16 32 48; do
-    local f="/tmp/pinwall-icon-$s.png"
-    convert -size 48x48 xc:none \
-      -fill "$board" -stroke '#3a2a10' -strokewidth 2 -draw "roundrectangle 3,7 44,44 5,5" \
-      -fill '#ffffff' -stroke '#808080' -strokewidth 1 -draw "rectangle 10,16 36,38" \
-      -fill '#6fa8dc' -stroke none -draw "rectangle 12,18 34,36" \
-      -fill '#3d8b3d' -draw "polygon 12,36 22,25 29,31 34,27 34,36" \
-      -fill "$pin" -stroke '#202020' -strokewidth 1.5 -draw "circle 30,10 36,10" \
-      -stroke '#202020' -strokewidth 2 -draw "line 27,14 22,22" \
-      -resize ${s}x${s} "$f"
-    sizes+=("$f")
+# out, "sizes", then the drawing on a 48 x 48 transparent square
+icon() {
+  local out="$1" sizes="$2" files=()
+  shift 2
+  for s in $sizes; do
+    local f
+    f="$(mktemp --suffix=".$s.png")"
+    convert -size 48x48 xc:none "$@" -resize "${s}x${s}" "$f"
+    files+=("$f")
   done
-  convert "${sizes[@]}" "$out"
-  rm -f "${sizes[@]}"
+  convert "${files[@]}" "$out"
+  rm -f "${files[@]}"
+}
+
+# A pin board with a photo: board colour, pin colour, name (16, 32 and 48 pixels).
+draw() {
+  icon "$3" "16 32 48" \
+    -fill "$1" -stroke '#3a2a10' -strokewidth 2 -draw "roundrectangle 3,7 44,44 5,5" \
+    -fill '#ffffff' -stroke '#808080' -strokewidth 1 -draw "rectangle 10,16 36,38" \
+    -fill '#6fa8dc' -stroke none -draw "rectangle 12,18 34,36" \
+    -fill '#3d8b3d' -draw "polygon 12,36 22,25 29,31 34,27 34,36" \
+    -fill "$2" -stroke '#202020' -strokewidth 1.5 -draw "circle 30,10 36,10" \
+    -stroke '#202020' -strokewidth 2 -draw "line 27,14 22,22"
+}
+
+# A colour chooser button's picture: a palette with three paints and a brush (16 and 32 pixels).
+palette() {
+  icon "$1" "16 32" \
+    -fill '#f4e4c4' -stroke '#5a4020' -strokewidth 3 -draw "ellipse 22,26 20,17 0,360" \
+    -fill '#e02020' -stroke '#401010' -strokewidth 1.5 -draw "circle 13,22 18,22" \
+    -fill '#20a020' -stroke '#104010' -draw "circle 24,15 29,15" \
+    -fill '#2050e0' -stroke '#101040' -draw "circle 34,22 39,22" \
+    -fill '#ffffff' -stroke '#5a4020' -strokewidth 2 -draw "circle 22,33 25,33" \
+    -stroke '#303030' -strokewidth 4 -draw "line 44,4 30,30"
 }
 
 draw '#c8a165' '#d02020' program.ico         # 128: the program
 draw '#c8a165' '#2050d0' tray.ico            # 138: resting tray icon
 draw '#f0d040' '#ff8000' tray-busy.ico       # 147: blinks with 138 while a mode runs
 draw '#70c070' '#108010' tray-changer.ico    # 186: resting while the changer runs
+palette colour-button.ico                    # 184: the colour buttons of the icon colour dialog

@@ -1,0 +1,59 @@
+// CIconColourDlg: dialog 188, the captions' text and background colours of
+// the desktop icons, with a test on the desktop that lasts while it is open.
+#pragma once
+
+#include "app/SettingIO.h"
+#include "app/core/IconColourRules.h"
+#include "framework/Dialog.h"
+#include "framework/Handles.h"
+
+class CIconColourDlg : public CDialog {
+public:
+    // handBack: the window that gets the main-window role back as the dialog goes (may be null).
+    explicit CIconColourDlg(CWnd* handBack = nullptr);
+
+    // The choice shown; after OK, the choice stored.
+    int textMode = iconcolours::kDefaultTextMode;
+    int backMode = iconcolours::kDefaultBackMode;
+    iconcolours::Colour textColour = 0;
+    iconcolours::Colour backColour = 0;
+
+protected:
+    BOOL OnInitDialog() override;
+    bool OnCommand(UINT id, UINT code, HWND control) override;
+    void OnOK() override;
+    void OnDestroy() override;
+
+private:
+    // A framed box filled with a colour, or with the button face when it shows none.
+    class Swatch : public CWnd {
+    public:
+        void Show(bool used, iconcolours::Colour colour);
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    private:
+        bool used_ = false;
+        iconcolours::Colour colour_ = 0;
+    };
+
+    void LearnColours();
+    void ReadChoice();
+    void ShowChoice();
+    void TakeRadioValues();
+    void UpdateControls();
+    void ChooseColour(iconcolours::Colour& colour);
+    void TestOnDesktop();
+    iconcolours::IconColourChoice Choice() const;
+
+    CSettingIO settings_;
+    CWnd* handBack_;
+    iconcolours::CaptionColours beforeDialog_{};
+    iconcolours::CaptionColours shell_{};
+    iconcolours::Colour desktop_ = 0;
+    bool tested_ = false;
+    fw::Icon buttonIcon_;
+    Swatch textSwatch_;
+    Swatch backSwatch_;
+};
