@@ -1,16 +1,60 @@
 #include "app/PinWallApp.h"
 
 #include "app/PluginFolderSeed.h"
+#include "app/StartUp.h"
+#include "app/core/CommandLine.h"
+#include "base/ShiftJis.h"
+#include "framework/MessageBoxes.h"
 #include "resources/Texts.h"
+
+namespace {
+
+// The executable's file name without its extension: the window property a
+// second start looks for.
+void ProgramBaseName(char (&name)[kPathBytes]) {
+    char module[kPathBytes] = {};
+    GetModuleFileNameA(nullptr, module, sizeof module);
+    PathPart(PathPartKind::Name, module, name, sizeof name);
+    const long dot = sjis::FindLast(name, sizeof name, [](char c) { return c == '.'; });
+    if (dot >= 0) name[dot] = '\0';
+}
+
+}  // namespace
 
 CPinWallApp::CPinWallApp() : CWinApp(text::kAppCaption) {}
 
 BOOL CPinWallApp::InitInstance() {
     if (!CWinApp::InitInstance()) return FALSE;
+    const CSettingIO settings;
+    RemoveLegacySettings(settings);
     // A settings file that cannot be written leaves the folder empty; the next start seeds it again.
-    SeedPluginFolder(CSettingIO());
+    SeedPluginFolder(settings);
+
+    const CommandLine line = ReadCommandLine(SkipProgramName(GetCommandLineA()));
+    if (line.request == StartRequest::MultipleFiles) {
+        ShowMessage(nullptr, text::kMultipleFiles, MessageKind::Warning);
+        return FALSE;
+    }
+    if (line.request == StartRequest::Picture && tools_.FileSize(line.path) != -1) return StartWithPicture(line.path);
+    return StartResident();
+}
+
+BOOL CPinWallApp::StartWithPicture(const char* path) {
+    if (!IsFirstInstance(kDirectMutex)) HandPathToOpenDirect(path);
+    // Wallpaper Direct's own window is not part of the program yet: this start ends here.
+    return FALSE;
+}
+
+BOOL CPinWallApp::StartResident() {
+    if (!IsFirstInstance(kResidentMutex)) return FALSE;
     const RECT none{0, 0, 0, 0};
     if (!residentWindow_.CreateEx(0, nullptr, text::kAppCaption, WS_POPUP, none, nullptr)) return FALSE;
     m_pMainWnd = &residentWindow_;
     return TRUE;
+}
+
+bool CPinWallApp::IsFirstInstance(const char* mutexName) const {
+    char property[kPathBytes];
+    ProgramBaseName(property);
+    return tools_.CheckSingleInstance(mutexName, property);
 }

@@ -27,6 +27,9 @@ target_link_libraries(pinwall_windows PUBLIC pinwall_framework)
 add_executable(PinWall WIN32 ${PROJECT_SOURCE_DIR}/app/WinMain.cpp ${PROJECT_SOURCE_DIR}/resources/PinWall.rc)
 target_include_directories(PinWall PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(PinWall PRIVATE pinwall_windows)
+# Album creation holds up to twenty decoded photos and their as-loaded copies:
+# on a 64-bit Windows the program gets 4 GB of address space instead of 2.
+target_link_options(PinWall PRIVATE -Wl,--large-address-aware)
 
 # Windows tests: real windows driven in-process, run under Wine. Each test
 # program runs in a folder of its own, which is its program folder.
@@ -45,3 +48,7 @@ add_executable(settings_probe ${PROJECT_SOURCE_DIR}/tests/win/probe/SettingsProb
 target_link_libraries(settings_probe PRIVATE pinwall_windows)
 set_target_properties(settings_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
 add_dependencies(win_tests settings_probe)
+
+# The start-up tests run copies of the program itself.
+target_compile_definitions(win_tests PRIVATE PINWALL_PROGRAM="$<TARGET_FILE:PinWall>")
+add_dependencies(win_tests PinWall)

@@ -5,5 +5,9 @@ namespace text {
 
 constexpr char kAppCaption[] = "Pinboard Wall";
 constexpr char kLoadErrorCaption[] = "画像展開エラー";
+// More than one picture path on the command line.
+constexpr char kMultipleFiles[] = "複数のファイルは同時には開けません。";
+// The settings file could not be written (read-only, held open by another program).
+constexpr char kSettingsNotStored[] = "設定を保存できませんでした。\nPinWall.ini が書き込めるか確かめてください。";
 
 }  // namespace text

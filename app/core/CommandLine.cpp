@@ -1,0 +1,57 @@
+#include "app/core/CommandLine.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kMostQuotes = 2;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// More than kMostQuotes double quotes in the text.
+bool HasMoreQuotesThanOnePath(const char* text) {
+    int quotes = 0;
+    for (const char* p = text; *p != '\0'; ++p)
+        if (*p == '"' && ++quotes > kMostQuotes) return true;
+    return false;
+}
+
+}  // namespace
+
+const char* SkipProgramName(const char* fullLine) {
+    const char* p = fullLine;
+    if (*p == '"') {
+        for (++p; *p != '\0' && *p != '"'; ++p) {
+        }
+        if (*p == '"') ++p;
+    } else {
+        while (*p != '\0' && !IsBlank(*p)) ++p;
+    }
+    while (IsBlank(*p)) ++p;
+    return p;
+}
+
+CommandLine ReadCommandLine(const char* arguments) {
+    CommandLine line;
+    if (arguments[0] == '\0') return line;
+    if (HasMoreQuotesThanOnePath(arguments)) {
+        line.request = StartRequest::MultipleFiles;
+        return line;
+    }
+    // A double quote is never the trail byte of a Shift_JIS character, so
+    // the quotes can be dropped byte by byte.
+    std::size_t length = 0;
+    for (const char* p = arguments; *p != '\0'; ++p) {
+        if (*p == '"') continue;
+        if (length == kPathBytes - 1) return CommandLine{};
+        line.path[length++] = *p;
+    }
+    line.path[length] = '\0';
+    line.request = length == 0 ? StartRequest::Resident : StartRequest::Picture;
+    return line;
+}
+
+bool IsAcceptablePathPayload(const void* data, std::size_t byteCount) {
+    if (data == nullptr || byteCount == 0 || byteCount > kPathBytes) return false;
+    return std::memchr(data, '\0', byteCount) != nullptr;
+}
