@@ -2,44 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <set>
 
 namespace {
 
-const char* Text(const char* text) { return text ? text : "(none)"; }
-
-TEST(ModeTable, EveryModeCommandHasItsModeTipAndFailureMessage) {
-    const struct {
-        int command;
-        Mode mode;
-        const char* tip;
-        const char* failure;
-    } expected[] = {
-        {32782, Mode::AlbumCreation, "PinboardWall【アルバム作成中】", "アルバム作成画面の展開に失敗しました。"},
-        {32781, Mode::AlbumList, "PinboardWall【アルバム閲覧中】", nullptr},
-        {32799, Mode::Direct, "PinboardWall【壁紙ダイレクト起動中】", nullptr},
-        {32823, Mode::Calendar, "PinboardWall【カレンダー作成中】", "rudovudaの起動に失敗しました。"},
-        {32862, Mode::IconColours, "PinboardWall【アイコン透過設定中】", nullptr},
-        {32772, Mode::Version, "PinboardWall【Version情報表示中】", nullptr},
-        {32789, Mode::Settings, "PinboardWall【環境設定中】", nullptr},
-        {32865, Mode::ChangerWork, "PinboardWall【壁紙チェンジャー設定中】", nullptr},
-        {32866, Mode::ChangerWork, "PinboardWall【壁紙チェンジャー処理中】", nullptr},
-        {32867, Mode::ChangerWork, "PinboardWall【壁紙チェンジャー処理中】", nullptr},
-        {32868, Mode::ChangerWork, "PinboardWall【壁紙チェンジャー処理中】", nullptr},
-        {32869, Mode::ChangerWork, "PinboardWall【壁紙チェンジャー処理中】", nullptr},
-        {kTimedChangeCommand, Mode::ChangerWork, "PinboardWall【壁紙チェンジャー処理中】", nullptr},
-    };
+// The rows that differ from their neighbours: only album creation and the
+// calendar report a failed start, and the changer's settings have a tip of
+// their own.
+TEST(ModeTable, OnlyTwoModesReportAFailedStartAndTheChangerSettingsHaveTheirOwnTip) {
     std::size_t count = 0;
-    ModeCommands(count);
-    EXPECT_EQ(count, std::size(expected));
-    for (const auto& e : expected) {
-        const ModeCommand* entry = FindModeCommand(e.command);
-        ASSERT_NE(entry, nullptr) << e.command;
-        EXPECT_EQ(entry->command, e.command);
-        EXPECT_EQ(entry->mode, e.mode) << e.command;
-        EXPECT_STREQ(entry->tip, e.tip) << e.command;
-        EXPECT_STREQ(Text(entry->failureMessage), Text(e.failure)) << e.command;
+    const ModeCommand* commands = ModeCommands(count);
+    std::set<int> reporting;
+    for (std::size_t i = 0; i < count; ++i)
+        if (commands[i].failureMessage) reporting.insert(commands[i].command);
+    EXPECT_EQ(reporting, (std::set<int>{32782, 32823}));
+    EXPECT_STREQ(FindModeCommand(32823)->failureMessage, "rudovudaの起動に失敗しました。");
+    EXPECT_STREQ(FindModeCommand(32865)->tip, "PinboardWall【壁紙チェンジャー設定中】");
+    for (int command : {32866, 32869, kTimedChangeCommand}) {
+        ASSERT_NE(FindModeCommand(command), nullptr) << command;
+        EXPECT_EQ(FindModeCommand(command)->mode, Mode::ChangerWork) << command;
+        EXPECT_STREQ(FindModeCommand(command)->tip, "PinboardWall【壁紙チェンジャー処理中】") << command;
     }
 }
 

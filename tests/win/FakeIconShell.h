@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <ostream>
+
 #include "app/core/IconColourRules.h"
 
 class FakeIconShell {
@@ -59,3 +61,16 @@ public:
 private:
     COLORREF saved_;
 };
+
+// The colours the icon colour tests give the shell, the desktop and the user's choice.
+constexpr COLORREF kShellText = RGB(255, 255, 255);
+constexpr COLORREF kDesktop = RGB(0, 64, 128);
+constexpr COLORREF kChosenText = RGB(255, 255, 0);
+constexpr COLORREF kChosenBack = RGB(128, 0, 64);
+
+namespace iconcolours {
+// Failure messages show both colours in hexadecimal.
+inline std::ostream& operator<<(std::ostream& out, const CaptionColours& c) {
+    return out << std::hex << "{text " << c.text << ", back " << c.back << "}" << std::dec;
+}
+}  // namespace iconcolours

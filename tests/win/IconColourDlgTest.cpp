@@ -22,15 +22,7 @@ using iconcolours::kNone;
 
 namespace {
 
-constexpr COLORREF kShellText = RGB(255, 255, 255);
-constexpr COLORREF kDesktop = RGB(0, 64, 128);
-constexpr COLORREF kChosenText = RGB(255, 255, 0);
-constexpr COLORREF kChosenBack = RGB(128, 0, 64);
 constexpr COLORREF kPicked = RGB(12, 34, 56);
-
-std::ostream& operator<<(std::ostream& out, const CaptionColours& c) {
-    return out << std::hex << "{text " << c.text << ", back " << c.back << "}" << std::dec;
-}
 
 bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }

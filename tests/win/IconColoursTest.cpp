@@ -11,15 +11,6 @@ using iconcolours::kNone;
 
 namespace {
 
-constexpr COLORREF kShellText = RGB(255, 255, 255);
-constexpr COLORREF kDesktop = RGB(0, 64, 128);
-constexpr COLORREF kChosenText = RGB(255, 255, 0);
-constexpr COLORREF kChosenBack = RGB(128, 0, 64);
-
-std::ostream& operator<<(std::ostream& out, const CaptionColours& c) {
-    return out << std::hex << "{text " << c.text << ", back " << c.back << "}" << std::dec;
-}
-
 // Each case with its own settings file and a known desktop colour.
 class IconColours : public testing::Test {
 protected:
