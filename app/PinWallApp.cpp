@@ -47,9 +47,9 @@ BOOL CPinWallApp::StartWithPicture(const char* path) {
 
 BOOL CPinWallApp::StartResident() {
     if (!IsFirstInstance(kResidentMutex)) return FALSE;
-    const RECT none{0, 0, 0, 0};
-    if (!residentWindow_.CreateEx(0, nullptr, text::kAppCaption, WS_POPUP, none, nullptr)) return FALSE;
-    m_pMainWnd = &residentWindow_;
+    trayWindow_ = std::make_unique<CTrayWindow>();
+    if (!trayWindow_->Create()) return FALSE;
+    m_pMainWnd = trayWindow_.get();
     return TRUE;
 }
 

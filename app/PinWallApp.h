@@ -1,9 +1,11 @@
 // The application object of Pinboard Wall.
 #pragma once
 
+#include <memory>
+
 #include "app/DesktopTools.h"
+#include "app/TrayWindow.h"
 #include "framework/Application.h"
-#include "framework/Wnd.h"
 
 class CPinWallApp : public CWinApp {
 public:
@@ -20,6 +22,6 @@ private:
     bool IsFirstInstance(const char* mutexName) const;
 
     CDesktopTools tools_;
-    // Holds the main-window role until the tray window takes it.
-    CWnd residentWindow_;
+    // The main window of a tray-resident start.
+    std::unique_ptr<CTrayWindow> trayWindow_;
 };

@@ -55,8 +55,33 @@
 #define IDC_ICON_BACK_BUTTON     1236
 #define IDC_ICON_TEST            1237
 
+// Menu 130: the tray icon's menu, one pop-up "TrayMenu"
+#define IDR_TRAY_MENU            130
+#define ID_TRAY_ALBUM_CREATE     32782
+#define ID_TRAY_ALBUM_LIST       32781
+#define ID_TRAY_CHANGER_ON_OFF   32864
+#define ID_TRAY_CHANGER_NEXT     32866
+#define ID_TRAY_CHANGER_PREVIOUS 32867
+#define ID_TRAY_CHANGER_RANDOM   32868
+#define ID_TRAY_CHANGER_REBUILD  32869
+#define ID_TRAY_CHANGER_SETTINGS 32865
+#define ID_TRAY_CALENDAR         32823
+#define ID_TRAY_DIRECT           32799
+#define ID_TRAY_ERASE_WALLPAPER  32798
+#define ID_TRAY_ICON_COLOURS_ON  32863
+#define ID_TRAY_ICON_COLOURS     32862
+#define ID_TRAY_VERSION          32772
+#define ID_TRAY_HELP             32790
+#define ID_TRAY_SETTINGS         32789
+#define ID_TRAY_EXIT             32771
+
+// Tray window messages
+#define WM_TRAY_CALLBACK         3024   // the icon's mouse messages, the mouse message in lParam
+
 // Timers
+#define IDT_TRAY_BLINK           3026   // 500 ms: the tray icon's next blink image
 #define IDT_HSL_PREVIEW          3027   // 200 ms: follow the track bars
+#define IDT_ICON_COLOURS         3046   // 500 ms: keep the desktop icon colours applied
 
 // Application manifest
 #define IDR_MANIFEST             1

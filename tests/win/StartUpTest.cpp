@@ -362,7 +362,7 @@ TEST_F(ProgramStart, TheFirstResidentStartStaysUntilItsWindowCloses) {
     HWND resident = nullptr;
     const auto closeWhenUp = [&] {
         if (resident) return;
-        resident = FindWindowOf(child.id(), nullptr, text::kAppCaption);
+        resident = FindWindowOf(child.id(), nullptr, "TrayIconHandler");
         if (!resident) return;
         EXPECT_TRUE(MutexExists(kResidentMutex));
         PostMessageA(resident, WM_CLOSE, 0, 0);

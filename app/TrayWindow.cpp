@@ -1,0 +1,225 @@
+#include "app/TrayWindow.h"
+
+#include <shellapi.h>
+
+#include <iterator>
+
+#include "app/IconColourDlg.h"
+#include "app/ProgramFolder.h"
+#include "framework/Application.h"
+#include "framework/Handles.h"
+#include "framework/MessageBoxes.h"
+#include "framework/WaitCursor.h"
+#include "resources/Texts.h"
+#include "resources/resource.h"
+
+namespace {
+
+constexpr UINT kIconColourMilliseconds = 500;
+constexpr int kModeRanNormally = 1;
+
+// The commands a double-click runs, by the value of "DoubleClickModeL".
+constexpr int kDoubleClickCommands[] = {ID_TRAY_ALBUM_CREATE, ID_TRAY_ALBUM_LIST, ID_TRAY_DIRECT, ID_TRAY_CALENDAR};
+constexpr int kDefaultDoubleClickMode = 2;
+
+void EnableItem(HMENU menu, UINT command, bool enabled) {
+    EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void CheckItem(HMENU menu, UINT command, bool checked) {
+    CheckMenuItem(menu, command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+}  // namespace
+
+CTrayWindow::CTrayWindow() {
+    changerRunning_ = settings_.ReadInt("WALL_CHANGER", "USEDPROC_FLAG", 0) == 1;
+    iconColours_.ReadStoredFlag();
+    iconColours_.LearnBaseColours();
+}
+
+CTrayWindow::~CTrayWindow() { DestroyWindow(); }
+
+bool CTrayWindow::Create() {
+    if (!CreateHandlerWindow()) return false;
+    SetTrayIcon(NIM_ADD, IDI_TRAY, text::kAppCaption);
+    // The hotkey table is registered here, and the changer timers started for
+    // the changer-running flag (with the start change), once they exist.
+    SetRestingIcon();
+    iconColours_.ApplyIconColours();
+    StartIconColourTimer();
+    return true;
+}
+
+int CTrayWindow::RestingIcon() const { return changerRunning_ ? IDI_TRAY_CHANGER : IDI_TRAY; }
+
+void CTrayWindow::SetRestingIcon() { SetTrayIcon(NIM_MODIFY, RestingIcon(), text::kAppCaption); }
+
+void CTrayWindow::StartIconColourTimer() { SetTimer(IDT_ICON_COLOURS, kIconColourMilliseconds); }
+
+void CTrayWindow::BringModeToFront() const {
+    if (IsIdle()) return;
+    if (const CWnd* modeWindow = AfxGetMainWnd()) modeWindow->BringToFront();
+}
+
+std::unique_ptr<CDialog> CTrayWindow::MakeModeWindow(Mode mode, CWnd* handBack) {
+    if (mode == Mode::IconColours) return std::make_unique<CIconColourDlg>(handBack);
+    // Album creation, album list, Wallpaper Direct, calendar, version,
+    // settings and changer work have no window yet.
+    return nullptr;
+}
+
+bool CTrayWindow::RunModeWindow(Mode mode, INT_PTR& result) {
+    CWinApp* app = AfxGetApp();
+    CWnd* handBack = app ? app->m_pMainWnd : nullptr;
+    std::unique_ptr<CDialog> window = MakeModeWindow(mode, handBack);
+    if (!window) return false;
+    if (app) app->m_pMainWnd = window.get();
+    result = window->DoModal();
+    // A window that could not be made never handed its role back; it must not
+    // hold it as it goes, or its end would end the program.
+    if (app && app->m_pMainWnd == window.get()) app->m_pMainWnd = handBack;
+    return true;
+}
+
+void CTrayWindow::RunMode(const ModeCommand& entry) {
+    if (!IsIdle()) return;
+    busy_ = true;
+    const CWaitCursor wait;
+    modes_.Set(entry.mode, true);
+    StartBlink(IDI_TRAY, IDI_TRAY_BUSY, entry.tip);
+    INT_PTR result = 0;
+    if (RunModeWindow(entry.mode, result) && entry.failureMessage && result != kModeRanNormally)
+        ShowMessage(m_hWnd, entry.failureMessage, MessageKind::Warning);
+    iconColours_.ApplyIconColours();
+    SetTrayIcon(NIM_MODIFY, RestingIcon(), text::kAppCaption);
+    modes_.Set(entry.mode, false);
+    busy_ = false;
+}
+
+void CTrayWindow::RunIconColourMode(const ModeCommand& entry) {
+    if (!IsIdle()) return;
+    busy_ = true;
+    const CWaitCursor wait;
+    modes_.Set(entry.mode, true);
+    StartBlink(IDI_TRAY, IDI_TRAY_BUSY, entry.tip);
+    KillTimer(IDT_ICON_COLOURS);
+    INT_PTR result = 0;
+    if (RunModeWindow(entry.mode, result) && result == kModeRanNormally) iconColours_.EnableForThisRun();
+    StartIconColourTimer();
+    SetTrayIcon(NIM_MODIFY, RestingIcon(), text::kAppCaption);
+    modes_.Set(entry.mode, false);
+    busy_ = false;
+}
+
+bool CTrayWindow::OnCommand(UINT id, UINT code, HWND control) {
+    switch (id) {
+    case ID_TRAY_ERASE_WALLPAPER:
+        EraseWallpaper();
+        return true;
+    case ID_TRAY_ICON_COLOURS_ON:
+        iconColours_.ToggleStoredFlag();
+        return true;
+    case ID_TRAY_HELP:
+        OpenHelp();
+        return true;
+    case ID_TRAY_EXIT:
+        PostMessage(WM_CLOSE);
+        return true;
+    case ID_TRAY_ICON_COLOURS:
+        RunIconColourMode(*FindModeCommand(ID_TRAY_ICON_COLOURS));
+        return true;
+    case ID_TRAY_ALBUM_CREATE:
+    case ID_TRAY_ALBUM_LIST:
+    case ID_TRAY_DIRECT:
+    case ID_TRAY_CALENDAR:
+    case ID_TRAY_VERSION:
+    case ID_TRAY_SETTINGS:
+        RunMode(*FindModeCommand(static_cast<int>(id)));
+        return true;
+    default:
+        // The changer commands 32864 to 32869 come with the changer.
+        return CTrayIconHandler::OnCommand(id, code, control);
+    }
+}
+
+void CTrayWindow::EraseWallpaper() {
+    busy_ = true;
+    const CWaitCursor wait;
+    tools_.EraseWallpaper();
+    iconColours_.ApplyIconColours();
+    busy_ = false;
+}
+
+void CTrayWindow::OpenHelp() {
+    busy_ = true;
+    const CWaitCursor wait;
+    // Beside the program, whatever the current folder is.
+    char path[kPathBytes];
+    const bool named = ProgramFilePath("PinWall.chm", path);
+    const auto shell =
+        named ? reinterpret_cast<INT_PTR>(ShellExecuteA(m_hWnd, "open", path, nullptr, nullptr, SW_SHOWNORMAL)) : 0;
+    if (shell < 32) ShowMessage(m_hWnd, text::kHelpMissing, MessageKind::Warning);
+    iconColours_.ApplyIconColours();
+    busy_ = false;
+}
+
+void CTrayWindow::OnTimer(UINT_PTR id) {
+    if (id != IDT_ICON_COLOURS) return CTrayIconHandler::OnTimer(id);
+    KillTimer(IDT_ICON_COLOURS);
+    iconColours_.ApplyIconColours();
+    StartIconColourTimer();
+}
+
+void CTrayWindow::OnDestroy() {
+    KillTimer(IDT_ICON_COLOURS);
+    if (iconColours_.IsEnabled()) iconColours_.RestoreShellColours();
+    // The changer timers are stopped and the hotkeys unregistered here once they exist.
+    SetTrayIcon(NIM_DELETE, IDI_TRAY, nullptr);
+    CTrayIconHandler::OnDestroy();
+}
+
+void CTrayWindow::OnTrayLButtonDown() { BringModeToFront(); }
+
+void CTrayWindow::OnTrayRButtonUp() {
+    BringModeToFront();
+    if (IsIdle()) ShowTrayMenu();
+}
+
+void CTrayWindow::OnTrayLButtonDblClk() {
+    if (IsIdle()) RunDoubleClickAction();
+}
+
+void CTrayWindow::RunDoubleClickAction() {
+    const int choice = settings_.ReadInt("DefaultData", "DoubleClickModeL", kDefaultDoubleClickMode);
+    if (choice < 0 || choice >= static_cast<int>(std::size(kDoubleClickCommands))) return;
+    OnCommand(static_cast<UINT>(kDoubleClickCommands[choice]), 0, nullptr);
+}
+
+void CTrayWindow::ShowTrayMenu() {
+    POINT at{};
+    GetCursorPos(&at);
+    const fw::Owned<HMENU, DestroyMenu> menu(LoadMenuA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_TRAY_MENU)));
+    if (!menu.Get()) return;
+    HMENU popup = GetSubMenu(menu.Get(), 0);
+    busy_ = true;
+    EnableMenuItems(popup);
+    SetForegroundWindow(m_hWnd);
+    ShowMenu(popup, at);
+    PostMessage(WM_USER);
+    busy_ = false;
+}
+
+void CTrayWindow::EnableMenuItems(HMENU menu) const {
+    char listPath[kPathBytes];
+    const bool listExists = ProgramFilePath("CangerList.ini", listPath) && tools_.FileSize(listPath) >= 0;
+    EnableItem(menu, ID_TRAY_CHANGER_ON_OFF, listExists || changerRunning_);
+    for (UINT command : {ID_TRAY_CHANGER_NEXT, ID_TRAY_CHANGER_PREVIOUS, ID_TRAY_CHANGER_RANDOM})
+        EnableItem(menu, command, listExists);
+    CheckItem(menu, ID_TRAY_CHANGER_ON_OFF, changerRunning_);
+    CheckItem(menu, ID_TRAY_ICON_COLOURS_ON, iconColours_.IsEnabled());
+}
+
+void CTrayWindow::ShowMenu(HMENU menu, POINT at) {
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
+}

@@ -1,0 +1,71 @@
+// CTrayWindow: the tray-resident window. Its icon's menu and double-click
+// start the modes one at a time, and it keeps the desktop icon colours applied.
+#pragma once
+
+#include <memory>
+
+#include "app/DesktopTools.h"
+#include "app/IconColours.h"
+#include "app/SettingIO.h"
+#include "app/TrayIconHandler.h"
+#include "app/core/ModeTable.h"
+#include "framework/Dialog.h"
+
+class CTrayWindow : public CTrayIconHandler {
+public:
+    // Clears the flags, reads the changer and icon-transparency flags and
+    // learns the desktop icon view's colours as they are now.
+    CTrayWindow();
+    ~CTrayWindow() override;
+
+    // Makes the window, adds the icon and starts keeping the icon colours.
+    bool Create();
+
+    // No mode is running.
+    bool IsIdle() const { return modes_.IsIdle(); }
+    // The menu is open or a command started from the tray still runs.
+    bool IsBusy() const { return busy_; }
+    bool IsModeRunning(Mode mode) const { return modes_.IsSet(mode); }
+    bool IsChangerRunning() const { return changerRunning_; }
+    bool IsIconTransparencyOn() const { return iconColours_.IsEnabled(); }
+    // The icon shown while no mode runs: 186 while the changer runs, else 138.
+    int RestingIcon() const;
+
+    // Shows the running mode's window (the main window) in front; nothing while idle.
+    void BringModeToFront() const;
+
+protected:
+    // The window of a mode, handing the main-window role back to handBack as
+    // it goes; null for a mode whose window the program does not have yet.
+    virtual std::unique_ptr<CDialog> MakeModeWindow(Mode mode, CWnd* handBack);
+    // Shows the tray menu at the point; a chosen command arrives as WM_COMMAND.
+    virtual void ShowMenu(HMENU menu, POINT at);
+
+    bool OnCommand(UINT id, UINT code, HWND control) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnDestroy() override;
+    void OnTrayLButtonDown() override;
+    void OnTrayRButtonUp() override;
+    void OnTrayLButtonDblClk() override;
+
+private:
+    // Runs a mode of the mode table as its common steps say.
+    void RunMode(const ModeCommand& entry);
+    // Builds and runs the mode's window; true when a window ran, with its result.
+    bool RunModeWindow(Mode mode, INT_PTR& result);
+    void RunIconColourMode(const ModeCommand& entry);
+    void ShowTrayMenu();
+    void EnableMenuItems(HMENU menu) const;
+    void RunDoubleClickAction();
+    void EraseWallpaper();
+    void OpenHelp();
+    void SetRestingIcon();
+    void StartIconColourTimer();
+
+    CSettingIO settings_;
+    CDesktopTools tools_;
+    CIconColours iconColours_;
+    ModeFlags modes_;
+    bool busy_ = false;
+    bool changerRunning_ = false;
+};
