@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "app/Hotkeys.h"
 #include "app/IconColourDlg.h"
 #include "app/ProgramFolder.h"
 #include "framework/Application.h"
@@ -43,8 +44,9 @@ CTrayWindow::~CTrayWindow() { DestroyWindow(); }
 bool CTrayWindow::Create() {
     if (!CreateHandlerWindow()) return false;
     SetTrayIcon(NIM_ADD, IDI_TRAY, text::kAppCaption);
-    // The hotkey table is registered here, and the changer timers started for
-    // the changer-running flag (with the start change), once they exist.
+    RegisterStoredHotkeys();
+    // The changer timers are started here for the changer-running flag (with
+    // the start change) once the changer is part of the program.
     SetRestingIcon();
     iconColours_.ApplyIconColours();
     StartIconColourTimer();
@@ -88,28 +90,48 @@ void CTrayWindow::RunMode(const ModeCommand& entry) {
     const CWaitCursor wait;
     modes_.Set(entry.mode, true);
     StartBlink(IDI_TRAY, IDI_TRAY_BUSY, entry.tip);
+    BeforeModeWindow(entry.mode);
     INT_PTR result = 0;
-    if (RunModeWindow(entry.mode, result) && entry.failureMessage && result != kModeRanNormally)
+    const bool ran = RunModeWindow(entry.mode, result);
+    if (ran && entry.failureMessage && result != kModeRanNormally)
         ShowMessage(m_hWnd, entry.failureMessage, MessageKind::Warning);
-    iconColours_.ApplyIconColours();
+    AfterModeWindow(entry.mode, ran && result == kModeRanNormally);
     SetTrayIcon(NIM_MODIFY, RestingIcon(), text::kAppCaption);
     modes_.Set(entry.mode, false);
     busy_ = false;
 }
 
-void CTrayWindow::RunIconColourMode(const ModeCommand& entry) {
-    if (!IsIdle()) return;
-    busy_ = true;
-    const CWaitCursor wait;
-    modes_.Set(entry.mode, true);
-    StartBlink(IDI_TRAY, IDI_TRAY_BUSY, entry.tip);
-    KillTimer(IDT_ICON_COLOURS);
-    INT_PTR result = 0;
-    if (RunModeWindow(entry.mode, result) && result == kModeRanNormally) iconColours_.EnableForThisRun();
+void CTrayWindow::BeforeModeWindow(Mode mode) {
+    if (mode == Mode::IconColours) KillTimer(IDT_ICON_COLOURS);
+    if (mode == Mode::Settings) UnregisterHotkeys(m_hWnd, hotkeys_);
+}
+
+void CTrayWindow::AfterModeWindow(Mode mode, bool ranNormally) {
+    if (mode == Mode::Settings) RegisterStoredHotkeys();
+    if (mode != Mode::IconColours) {
+        iconColours_.ApplyIconColours();
+        return;
+    }
+    // The colour dialog's OK switches the colours on for this run; otherwise
+    // they stay as the dialog left them.
+    if (ranNormally) iconColours_.EnableForThisRun();
     StartIconColourTimer();
-    SetTrayIcon(NIM_MODIFY, RestingIcon(), text::kAppCaption);
-    modes_.Set(entry.mode, false);
-    busy_ = false;
+}
+
+// The sheet may have changed the stored combinations: read them again.
+void CTrayWindow::RegisterStoredHotkeys() {
+    LoadHotkeys(settings_, hotkeys_);
+    RegisterHotkeys(m_hWnd, hotkeys_);
+}
+
+// Hotkeys come before any other handling and run their command only while idle.
+LRESULT CTrayWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_HOTKEY && IsIdle()) {
+        const int command = HotkeyCommand(static_cast<int>(wParam));
+        if (command != 0) OnCommand(static_cast<UINT>(command), 0, nullptr);
+        return 0;
+    }
+    return CTrayIconHandler::WindowProc(message, wParam, lParam);
 }
 
 bool CTrayWindow::OnCommand(UINT id, UINT code, HWND control) {
@@ -127,8 +149,6 @@ bool CTrayWindow::OnCommand(UINT id, UINT code, HWND control) {
         PostMessage(WM_CLOSE);
         return true;
     case ID_TRAY_ICON_COLOURS:
-        RunIconColourMode(*FindModeCommand(ID_TRAY_ICON_COLOURS));
-        return true;
     case ID_TRAY_ALBUM_CREATE:
     case ID_TRAY_ALBUM_LIST:
     case ID_TRAY_DIRECT:
@@ -174,7 +194,8 @@ void CTrayWindow::OnTimer(UINT_PTR id) {
 void CTrayWindow::OnDestroy() {
     KillTimer(IDT_ICON_COLOURS);
     if (iconColours_.IsEnabled()) iconColours_.RestoreShellColours();
-    // The changer timers are stopped and the hotkeys unregistered here once they exist.
+    UnregisterHotkeys(m_hWnd, hotkeys_);
+    // The changer timers are stopped here once the changer is part of the program.
     SetTrayIcon(NIM_DELETE, IDI_TRAY, nullptr);
     CTrayIconHandler::OnDestroy();
 }

@@ -8,6 +8,7 @@
 #include "app/IconColours.h"
 #include "app/SettingIO.h"
 #include "app/TrayIconHandler.h"
+#include "app/core/HotkeyTable.h"
 #include "app/core/ModeTable.h"
 #include "framework/Dialog.h"
 
@@ -41,6 +42,7 @@ protected:
     // Shows the tray menu at the point; a chosen command arrives as WM_COMMAND.
     virtual void ShowMenu(HMENU menu, POINT at);
 
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnCommand(UINT id, UINT code, HWND control) override;
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
@@ -53,7 +55,11 @@ private:
     void RunMode(const ModeCommand& entry);
     // Builds and runs the mode's window; true when a window ran, with its result.
     bool RunModeWindow(Mode mode, INT_PTR& result);
-    void RunIconColourMode(const ModeCommand& entry);
+    // What a mode changes around its window: the icon colour timer stops for
+    // the colour dialog, the hotkeys are let go while the settings sheet is open.
+    void BeforeModeWindow(Mode mode);
+    void AfterModeWindow(Mode mode, bool ranNormally);
+    void RegisterStoredHotkeys();
     void ShowTrayMenu();
     void EnableMenuItems(HMENU menu) const;
     void RunDoubleClickAction();
@@ -66,6 +72,7 @@ private:
     CDesktopTools tools_;
     CIconColours iconColours_;
     ModeFlags modes_;
+    HotkeyTable hotkeys_{};
     bool busy_ = false;
     bool changerRunning_ = false;
 };

@@ -530,6 +530,46 @@ TEST_F(TrayWindow, IconTransparencyCommandFlipsAndStoresTheFlag) {
     EXPECT_EQ(store.ReadInt("DefaultData", "DISettingFlag", 1), 0);
 }
 
+// Another window asks for the combination: refused while the tray holds it.
+bool CombinationIsTaken(UINT modifiers, UINT key) {
+    const HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    const bool taken = !RegisterHotKey(other, 99, modifiers, key);
+    if (!taken) UnregisterHotKey(other, 99);
+    DestroyWindow(other);
+    return taken;
+}
+
+TEST_F(TrayWindow, StoredHotkeysAreHeldWhileTheWindowLivesAndRunTheirCommandWhenIdle) {
+    // 577: Ctrl (2) and A (0x41), stored for "[デスクトップアイコン] 透過" (id 12, command 32863).
+    ASSERT_TRUE(store.WriteInt("HOTKEY_SETUP", "KEYINFO_12", 577));
+    RecordingTray& tray = MakeTray();
+    EXPECT_TRUE(CombinationIsTaken(MOD_CONTROL, 'A'));
+    tray.SendMessage(WM_HOTKEY, 12, MAKELPARAM(MOD_CONTROL, 'A'));
+    EXPECT_TRUE(tray.IsIconTransparencyOn());
+    tray.SendMessage(WM_HOTKEY, 16, 0);  // no such action
+    EXPECT_TRUE(tray.IsIconTransparencyOn());
+    DropTray();
+    EXPECT_FALSE(CombinationIsTaken(MOD_CONTROL, 'A'));
+}
+
+TEST_F(TrayModes, AHotkeyWhileAModeRunsDoesNothingAndTheSettingsSheetLetsTheHotkeysGo) {
+    ASSERT_TRUE(store.WriteInt("HOTKEY_SETUP", "KEYINFO_12", 577));
+    RecordingTray& tray = MakeTray();
+    UseTestWindows(tray, 1, Mode::Settings);
+    bool takenWhileOpen = true;
+    whileOpen = [&](TestModeDlg&) {
+        tray.SendMessage(WM_HOTKEY, 12, MAKELPARAM(MOD_CONTROL, 'A'));
+        takenWhileOpen = CombinationIsTaken(MOD_CONTROL, 'A');
+        // The sheet stores another combination: Ctrl+B (0x242).
+        store.WriteInt("HOTKEY_SETUP", "KEYINFO_12", 0x242);
+    };
+    tray.SendMessage(WM_COMMAND, 32789);
+    EXPECT_FALSE(tray.IsIconTransparencyOn()) << "a hotkey while a mode runs starts nothing";
+    EXPECT_FALSE(takenWhileOpen) << "the hotkeys are let go while the settings sheet is open";
+    EXPECT_FALSE(CombinationIsTaken(MOD_CONTROL, 'A'));
+    EXPECT_TRUE(CombinationIsTaken(MOD_CONTROL, 'B')) << "the stored combinations are read again after the sheet";
+}
+
 TEST_F(TrayWindow, MissingHelpFileIsReported) {
     char helpPath[kPathBytes];
     ASSERT_TRUE(ProgramFilePath("PinWall.chm", helpPath));
