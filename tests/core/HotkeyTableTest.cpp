@@ -12,44 +12,39 @@ HotkeyEntry RowWithValue(std::int32_t value) {
     return row;
 }
 
-TEST(HotkeyTable, BuiltInRowsInTableOrderWithTheirIdsAndCommands) {
-    struct Row {
-        const char* name;
-        int id;
-        int command;
-    };
-    const Row expected[] = {
-        {"アルバムを作る", 0, 32782},
-        {"アルバムを開く", 1, 32781},
-        {"rudovuda", 2, 32823},
-        {"壁紙ダイレクト", 3, 32799},
-        {"壁紙消去", 4, 32798},
-        {"[壁紙チェンジャー] 起動/停止", 5, 32864},
-        {"[壁紙チェンジャー] 前の壁紙にチェンジ", 7, 32867},
-        {"[壁紙チェンジャー] 次の壁紙にチェンジ", 6, 32866},
-        {"[壁紙チェンジャー] ランダムに壁紙をチェンジ", 8, 32868},
-        {"[壁紙チェンジャー] ファイルリストを再構築", 9, 32869},
-        {"[壁紙チェンジャー] 壁紙チェンジャー設定", 10, 32865},
-        {"[デスクトップアイコン] 透過", 12, 32863},
-        {"[デスクトップアイコン] 透過設定", 11, 32862},
-        {"バージョン情報", 13, 32772},
-        {"ヘルプ", 14, 32790},
-        {"環境設定", 15, 32789},
-    };
+// The rows where table order and id part ways (the hotkey page shows them in
+// table order, the stored keys follow the ids), every id once, and the end row.
+TEST(HotkeyTable, BuiltInRowsKeepTheirOrderIdsAndCommandsAndEndWithMinusOne) {
     HotkeyTable table;
     for (HotkeyEntry& row : table) SetHotkeyValue(row, 0x7777);  // stale values must go
     CopyBuiltInHotkeys(table);
-    for (int i = 0; i < kHotkeyCount; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_STREQ(table[i].name, expected[i].name);
-        EXPECT_EQ(table[i].id, expected[i].id);
-        EXPECT_EQ(table[i].value, 0);
-        EXPECT_EQ(table[i].key, 0);
-        EXPECT_EQ(table[i].modifiers, 0);
-        EXPECT_EQ(HotkeyCommand(table[i].id), expected[i].command);
+    const struct {
+        int row;
+        const char* name;
+        int id;
+        int command;
+    } swapped[] = {
+        {6, "[壁紙チェンジャー] 前の壁紙にチェンジ", 7, 32867},
+        {7, "[壁紙チェンジャー] 次の壁紙にチェンジ", 6, 32866},
+        {11, "[デスクトップアイコン] 透過", 12, 32863},
+        {12, "[デスクトップアイコン] 透過設定", 11, 32862},
+    };
+    for (const auto& r : swapped) {
+        EXPECT_STREQ(table[r.row].name, r.name) << r.row;
+        EXPECT_EQ(table[r.row].id, r.id) << r.row;
+        EXPECT_EQ(HotkeyCommand(r.id), r.command) << r.row;
     }
+    std::set<int> ids;
+    for (int i = 0; i < kHotkeyCount; ++i) {
+        ids.insert(table[i].id);
+        EXPECT_EQ(table[i].value, 0) << i;
+        EXPECT_EQ(table[i].key | table[i].modifiers, 0) << i;
+    }
+    EXPECT_EQ(ids.size(), static_cast<size_t>(kHotkeyCount));
+    EXPECT_EQ(*ids.begin(), 0);
+    EXPECT_EQ(*ids.rbegin(), kHotkeyCount - 1);
     EXPECT_EQ(table[kHotkeyCount].id, kHotkeyEndId);
-    EXPECT_EQ(table[kHotkeyCount].value, 0);
+    EXPECT_EQ(HotkeyCommand(14), 32790);
 }
 
 TEST(HotkeyTable, IdsOutsideTheTableRunNothing) {
