@@ -1,11 +1,12 @@
 #include "image/core/BmpCodec.h"
 
+#include <optional>
 #include <utility>
 
 #include "base/LittleEndian.h"
 #include "image/core/BmpLayout.h"
 #include "image/core/BmpPixels.h"
-#include "image/core/BmpSource.h"
+#include "image/core/PictureSource.h"
 #include "image/core/StdFile.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr uint8_t kBmpMagic[2] = {'B', 'M'};
 
 // Reads the picture into a plain block: 24 bits for more than 8 bits per
 // pixel, else the picture's own bit count with its colour table.
-int64_t ReadFromSource(BmpSource& source, PackedDib& out) {
+int64_t ReadFromSource(PictureSource& source, PackedDib& out) {
     BmpLayout layout;
     const int64_t checked = ReadBmpLayout(source, layout);
     if (checked != 0) return checked;
@@ -29,25 +30,16 @@ int64_t ReadFromSource(BmpSource& source, PackedDib& out) {
 
 int64_t ReadFromMemory(const uint8_t* memory, size_t memoryLength, size_t skip, PackedDib& out) {
     if (skip > memoryLength) return kLoadBmpFailed;
-    BmpSource source(memory + skip, memoryLength - skip);
+    PictureSource source(memory + skip, memoryLength - skip);
     return ReadFromSource(source, out);
-}
-
-// Bytes of the file from offset to its end, or -1 when it cannot be told.
-int64_t BytesFrom(std::FILE* file, size_t offset) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
-    const long end = std::ftell(file);
-    if (end < 0 || static_cast<uint64_t>(end) < offset) return -1;
-    return static_cast<int64_t>(end) - static_cast<int64_t>(offset);
 }
 
 int64_t ReadFromFile(const char* path, size_t skip, PackedDib& out) {
     UniqueFile file = OpenFile(path, "rb");
     if (!file) return kLoadBmpFailed;
-    const int64_t available = BytesFrom(file.get(), skip);
-    if (available < 0) return kLoadBmpFailed;
-    BmpSource source(file.get(), skip, static_cast<uint64_t>(available));
-    return ReadFromSource(source, out);
+    std::optional<PictureSource> source = PictureSource::OfFile(file.get(), skip);
+    if (!source) return kLoadBmpFailed;
+    return ReadFromSource(*source, out);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ void SetTable(const HeaderFields& fields, BmpLayout& layout) {
 
 }  // namespace
 
-int64_t ReadBmpLayout(BmpSource& source, BmpLayout& layout) {
+int64_t ReadBmpLayout(PictureSource& source, BmpLayout& layout) {
     uint8_t head[kBmpFileHeaderSize + kLongestHeaderSize + kMaskBytesWithAlpha] = {};
     const size_t got = source.Read(0, head, sizeof head);
     if (got < kBmpFileHeaderSize + 4) return kLoadBmpFailed;

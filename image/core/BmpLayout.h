@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/core/BmpSource.h"
+#include "image/core/PictureSource.h"
 
 // Byte offsets inside the 14-byte file header ("BM" first).
 constexpr size_t kBmpTotalSizeAt = 2;
@@ -43,4 +43,4 @@ struct BmpLayout {
 // table is cut or the picture is of a kind we do not read (another
 // compression, planes other than 1, an unknown bit count or header size);
 // kLoadNoMemory when the picture is beyond the picture size limit.
-int64_t ReadBmpLayout(BmpSource& source, BmpLayout& layout);
+int64_t ReadBmpLayout(PictureSource& source, BmpLayout& layout);

@@ -17,7 +17,7 @@ uint8_t* TargetRow(PackedDib& out, const BmpLayout& layout, uint32_t index) {
 
 // Rows that keep their bytes (1, 4, 8 and 24 bits); the padding after the
 // pixels is cleared.
-void CopyRows(BmpSource& source, const BmpLayout& layout, PackedDib& out) {
+void CopyRows(PictureSource& source, const BmpLayout& layout, PackedDib& out) {
     const uint32_t stride = RowStride(layout.width, layout.bitCount);
     const size_t used = (static_cast<size_t>(layout.width) * layout.bitCount + 7) / 8;
     for (uint32_t index = 0; index < static_cast<uint32_t>(layout.height); ++index) {
@@ -60,7 +60,7 @@ private:
 };
 
 // 16 and 32-bit rows through their masks into blue, green, red.
-bool ConvertRows(BmpSource& source, const BmpLayout& layout, PackedDib& out) {
+bool ConvertRows(PictureSource& source, const BmpLayout& layout, PackedDib& out) {
     const uint32_t stride = RowStride(layout.width, layout.bitCount);
     const std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[stride]);
     if (!row) return false;
@@ -124,7 +124,7 @@ private:
 enum RleEscape : uint8_t { kEndOfLine = 0, kEndOfBitmap = 1, kDelta = 2 };
 
 // count literal pixels (two to a byte in RLE4), padded to a 16-bit boundary.
-bool PutLiteral(BmpByteCursor& cursor, RleCanvas& canvas, uint8_t count, bool fourBits) {
+bool PutLiteral(PictureByteCursor& cursor, RleCanvas& canvas, uint8_t count, bool fourBits) {
     const unsigned bytes = fourBits ? (count + 1u) / 2 : count;
     for (unsigned i = 0; i < bytes; ++i) {
         uint8_t byte;
@@ -147,9 +147,9 @@ void PutRun(RleCanvas& canvas, uint8_t count, uint8_t value, bool fourBits) {
 
 // Stops at the end of the bitmap, at the top of the picture, or where the
 // stream ends.
-void DecodeRle(BmpSource& source, const BmpLayout& layout, PackedDib& out) {
+void DecodeRle(PictureSource& source, const BmpLayout& layout, PackedDib& out) {
     const bool fourBits = layout.coding == BmpCoding::Rle4;
-    BmpByteCursor cursor(source, layout.pixelsAt);
+    PictureByteCursor cursor(source, layout.pixelsAt);
     RleCanvas canvas(out, layout);
     while (!canvas.Done()) {
         uint8_t count, value;
@@ -175,7 +175,7 @@ void DecodeRle(BmpSource& source, const BmpLayout& layout, PackedDib& out) {
 
 }  // namespace
 
-bool ReadColourTable(BmpSource& source, const BmpLayout& layout, PackedDib& out) {
+bool ReadColourTable(PictureSource& source, const BmpLayout& layout, PackedDib& out) {
     uint8_t table[256 * 4];
     const size_t bytes = static_cast<size_t>(layout.tableEntries) * layout.tableEntrySize;
     if (bytes > sizeof table || source.Read(layout.tableAt, table, bytes) != bytes) return false;
@@ -187,7 +187,7 @@ bool ReadColourTable(BmpSource& source, const BmpLayout& layout, PackedDib& out)
     return true;
 }
 
-bool DecodeBmpRows(BmpSource& source, const BmpLayout& layout, PackedDib& out) {
+bool DecodeBmpRows(PictureSource& source, const BmpLayout& layout, PackedDib& out) {
     switch (layout.coding) {
     case BmpCoding::Rle8:
     case BmpCoding::Rle4: DecodeRle(source, layout, out); return true;

@@ -4,16 +4,16 @@
 #pragma once
 
 #include "image/core/BmpLayout.h"
-#include "image/core/BmpSource.h"
+#include "image/core/PictureSource.h"
 #include "image/core/PackedDib.h"
 
 // Copies the file's colour table into out as 4-byte entries (blue, green,
 // red, 0); false when the bytes cannot be read.
-bool ReadColourTable(BmpSource& source, const BmpLayout& layout, PackedDib& out);
+bool ReadColourTable(PictureSource& source, const BmpLayout& layout, PackedDib& out);
 
 // Decodes the rows into out, a zero-filled plain block of the layout's width
 // and height: 24 bits for pictures of more than 8 bits, else the picture's own
 // bit count. Rows the file does not hold stay zero, so do pixels an RLE delta
 // skips; RLE runs are clipped at the row's and the picture's edges. False only
 // when a row buffer cannot be allocated.
-bool DecodeBmpRows(BmpSource& source, const BmpLayout& layout, PackedDib& out);
+bool DecodeBmpRows(PictureSource& source, const BmpLayout& layout, PackedDib& out);

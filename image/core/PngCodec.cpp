@@ -2,13 +2,14 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
+#include "image/core/PictureSource.h"
 #include "image/core/StdFile.h"
 
 namespace {
@@ -54,24 +55,20 @@ public:
     png_infop info_;
 };
 
-// Where the PNG's bytes come from: an open file or a picture in memory.
+// The PNG's bytes, read in order from a picture in memory or an open file.
 struct PngSource {
-    std::FILE* file = nullptr;
-    const uint8_t* memory = nullptr;
-    size_t memoryLeft = 0;
+    explicit PngSource(PictureSource source) : bytes(source) {}
+    PictureSource bytes;
+    uint64_t at = 0;
     bool ended = false;  // the bytes ran out before libpng had all it asked for
 };
 
 size_t TakeBytes(PngSource& source, png_bytep data, size_t length) {
-    if (!source.memory) return std::fread(data, 1, length, source.file);
-    const size_t taken = std::min(length, source.memoryLeft);
-    std::memcpy(data, source.memory, taken);
-    source.memory += taken;
-    source.memoryLeft -= taken;
+    const size_t taken = source.bytes.Read(source.at, data, length);
+    source.at += taken;
     return taken;
 }
 
-// libpng can jump out of these callbacks: they hold no objects with destructors.
 void ReadFromSource(png_structp png, png_bytep data, size_t length) {
     PngSource& source = *static_cast<PngSource*>(png_get_io_ptr(png));
     if (TakeBytes(source, data, length) != length) {
@@ -253,18 +250,18 @@ bool EncodePng(png_structp png, png_infop info, std::FILE* file, const DibHeader
 
 int64_t ReadPng(const char* path, size_t skip, const uint8_t* memory, size_t memoryLength, PackedDib& out) {
     out = PackedDib();
-    PngSource source;
     UniqueFile file;
+    std::optional<PictureSource> bytes;
     if (memory) {
         if (skip > memoryLength) return kLoadDecodeFailed;
-        source.memory = memory + skip;
-        source.memoryLeft = memoryLength - skip;
+        bytes.emplace(memory + skip, memoryLength - skip);
     } else {
         file = OpenFile(path, "rb");
         if (!file) return kLoadCannotOpen;
-        if (!SeekFromStart(file.get(), skip)) return kLoadDecodeFailed;
-        source.file = file.get();
+        bytes = PictureSource::OfFile(file.get(), skip);
+        if (!bytes) return kLoadDecodeFailed;
     }
+    PngSource source(*bytes);
     PngReadStructs structs;
     if (!structs.Created()) return kLoadDecodeFailed;
     PngLayout layout;

@@ -1,18 +1,23 @@
-// The bytes of one BMP, counted from its "BM", as the reader sees them: a
-// window on a picture in memory or on an open file. Reads past the end give
-// fewer bytes, never an error, so that a cut file shows what arrived.
+// The bytes of one picture (a BMP counted from its "BM", a PNG from its
+// signature) as a reader sees them: a window on a picture in memory or on an
+// open file. Reads past the end give fewer bytes, never an error, so that a
+// cut file shows what arrived.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
-class BmpSource {
+class PictureSource {
 public:
     // length bytes at memory; the memory must outlive the source.
-    BmpSource(const uint8_t* memory, size_t length);
+    PictureSource(const uint8_t* memory, size_t length);
     // The length bytes of file from start on; the file stays open meanwhile.
-    BmpSource(std::FILE* file, uint64_t start, uint64_t length);
+    PictureSource(std::FILE* file, uint64_t start, uint64_t length);
+    // The bytes of file from skip to its end; none when its length cannot be
+    // told or it is shorter than skip.
+    static std::optional<PictureSource> OfFile(std::FILE* file, size_t skip);
 
     uint64_t Length() const { return length_; }
     // Copies up to count bytes from offset at into into; returns how many
@@ -28,14 +33,14 @@ private:
 };
 
 // Reads a source one byte at a time through a small buffer (the RLE streams).
-class BmpByteCursor {
+class PictureByteCursor {
 public:
-    BmpByteCursor(BmpSource& source, uint64_t at) : source_(source), next_(at) {}
+    PictureByteCursor(PictureSource& source, uint64_t at) : source_(source), next_(at) {}
     // The next byte; false at the end of the source.
     bool Next(uint8_t& byte);
 
 private:
-    BmpSource& source_;
+    PictureSource& source_;
     uint64_t next_;  // where the next refill of the buffer starts
     uint8_t buffer_[4096];
     size_t filled_ = 0;
