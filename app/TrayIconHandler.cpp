@@ -1,8 +1,10 @@
 #include "app/TrayIconHandler.h"
 
 #include <cstring>
+#include <ctime>
 
 #include "base/ShiftJis.h"
+#include "changer/ChangerSettings.h"
 #include "framework/Application.h"
 #include "resources/resource.h"
 
@@ -10,6 +12,7 @@ namespace {
 
 constexpr UINT kIconId = 200;
 constexpr UINT kBlinkMilliseconds = 500;
+constexpr UINT kChangerClockMilliseconds = 1000;
 // The record of the first shell version: every shell takes it.
 constexpr DWORD kRecordSize = NOTIFYICONDATAA_V1_SIZE;
 static_assert(kRecordSize == 88, "the icon record is the 88-byte first version");
@@ -114,9 +117,53 @@ void CTrayIconHandler::OnTaskbarCreated() {
     if (blinking) SetTimer(IDT_TRAY_BLINK, kBlinkMilliseconds);
 }
 
+void CTrayIconHandler::SetChangerRunning(bool running) {
+    const int state = running ? 1 : 0;
+    if (state == changerStateApplied_) return;
+    changerStateApplied_ = state;
+    if (!running) {
+        KillTimer(IDT_CHANGER_STEP);
+        KillTimer(IDT_CHANGER_CLOCK);
+        return;
+    }
+    stepPeriod_ = StepPeriod(settings_);
+    if (stepPeriod_ != 0) SetTimer(IDT_CHANGER_STEP, stepPeriod_);
+    nextEntryTime_ = NextEntryTime(settings_);
+    if (nextEntryTime_ != 0) SetTimer(IDT_CHANGER_CLOCK, kChangerClockMilliseconds);
+}
+
+std::int64_t CTrayIconHandler::CurrentTime() const { return static_cast<std::int64_t>(std::time(nullptr)); }
+
 void CTrayIconHandler::OnTimer(UINT_PTR id) {
-    if (id != IDT_TRAY_BLINK) return CWnd::OnTimer(id);
-    ShowBlinkPhase();
+    switch (id) {
+    case IDT_TRAY_BLINK:
+        ShowBlinkPhase();
+        return;
+    case IDT_CHANGER_STEP:
+        OnChangerStep();
+        return;
+    case IDT_CHANGER_CLOCK:
+        OnChangerClock();
+        return;
+    default:
+        CWnd::OnTimer(id);
+    }
+}
+
+void CTrayIconHandler::OnChangerStep() {
+    KillTimer(IDT_CHANGER_STEP);
+    OnChangerTime();
+    // The change may have switched the changer off meanwhile.
+    if (changerStateApplied_ == 1) SetTimer(IDT_CHANGER_STEP, stepPeriod_);
+}
+
+void CTrayIconHandler::OnChangerClock() {
+    KillTimer(IDT_CHANGER_CLOCK);
+    if (nextEntryTime_ != 0 && CurrentTime() >= nextEntryTime_) {
+        OnChangerTime();
+        nextEntryTime_ = NextEntryTime(settings_);
+    }
+    if (changerStateApplied_ == 1) SetTimer(IDT_CHANGER_CLOCK, kChangerClockMilliseconds);
 }
 
 void CTrayIconHandler::ShowBlinkPhase() {

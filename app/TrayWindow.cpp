@@ -3,10 +3,12 @@
 #include <shellapi.h>
 
 #include <iterator>
+#include <string>
 
 #include "app/Hotkeys.h"
 #include "app/IconColourDlg.h"
 #include "app/ProgramFolder.h"
+#include "changer/ChangerSettings.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
 #include "framework/MessageBoxes.h"
@@ -34,7 +36,7 @@ void CheckItem(HMENU menu, UINT command, bool checked) {
 }  // namespace
 
 CTrayWindow::CTrayWindow() {
-    changerRunning_ = settings_.ReadInt("WALL_CHANGER", "USEDPROC_FLAG", 0) == 1;
+    changerRunning_ = settings_.ReadInt(settings::kWallChanger, changer_settings::kRunning, 0) == 1;
     iconColours_.ReadStoredFlag();
     iconColours_.LearnBaseColours();
 }
@@ -45,8 +47,8 @@ bool CTrayWindow::Create() {
     if (!CreateHandlerWindow()) return false;
     SetTrayIcon(NIM_ADD, IDI_TRAY, text::kAppCaption);
     RegisterStoredHotkeys();
-    // The changer timers are started here for the changer-running flag (with
-    // the start change) once the changer is part of the program.
+    SetChangerRunning(changerRunning_);
+    if (changerRunning_) StartChangeIfAsked();
     SetRestingIcon();
     iconColours_.ApplyIconColours();
     StartIconColourTimer();
@@ -64,17 +66,17 @@ void CTrayWindow::BringModeToFront() const {
     if (const CWnd* modeWindow = AfxGetMainWnd()) modeWindow->BringToFront();
 }
 
-std::unique_ptr<CDialog> CTrayWindow::MakeModeWindow(Mode mode, CWnd* handBack) {
-    if (mode == Mode::IconColours) return std::make_unique<CIconColourDlg>(handBack);
+std::unique_ptr<CDialog> CTrayWindow::MakeModeWindow(const ModeCommand& entry, CWnd* handBack) {
+    if (entry.mode == Mode::IconColours) return std::make_unique<CIconColourDlg>(handBack);
     // Album creation, album list, Wallpaper Direct, calendar, version,
     // settings and changer work have no window yet.
     return nullptr;
 }
 
-bool CTrayWindow::RunModeWindow(Mode mode, INT_PTR& result) {
+bool CTrayWindow::RunModeWindow(const ModeCommand& entry, INT_PTR& result) {
     CWinApp* app = AfxGetApp();
     CWnd* handBack = app ? app->m_pMainWnd : nullptr;
-    std::unique_ptr<CDialog> window = MakeModeWindow(mode, handBack);
+    std::unique_ptr<CDialog> window = MakeModeWindow(entry, handBack);
     if (!window) return false;
     if (app) app->m_pMainWnd = window.get();
     result = window->DoModal();
@@ -84,21 +86,28 @@ bool CTrayWindow::RunModeWindow(Mode mode, INT_PTR& result) {
     return true;
 }
 
-void CTrayWindow::RunMode(const ModeCommand& entry) {
-    if (!IsIdle()) return;
+bool CTrayWindow::RunMode(const ModeCommand& entry, INT_PTR* result) {
+    if (!IsIdle()) return false;
     busy_ = true;
     const CWaitCursor wait;
     modes_.Set(entry.mode, true);
     StartBlink(IDI_TRAY, IDI_TRAY_BUSY, entry.tip);
     BeforeModeWindow(entry.mode);
-    INT_PTR result = 0;
-    const bool ran = RunModeWindow(entry.mode, result);
-    if (ran && entry.failureMessage && result != kModeRanNormally)
+    INT_PTR modalResult = 0;
+    const bool ran = RunModeWindow(entry, modalResult);
+    if (ran && entry.failureMessage && modalResult != kModeRanNormally)
         ShowMessage(m_hWnd, entry.failureMessage, MessageKind::Warning);
-    AfterModeWindow(entry.mode, ran && result == kModeRanNormally);
-    SetTrayIcon(NIM_MODIFY, RestingIcon(), text::kAppCaption);
+    AfterModeWindow(entry, ran && modalResult == kModeRanNormally);
+    SetRestingIcon();
     modes_.Set(entry.mode, false);
     busy_ = false;
+    if (result) *result = modalResult;
+    return ran;
+}
+
+bool CTrayWindow::RunModeCommand(int command, INT_PTR* result) {
+    const ModeCommand* entry = FindModeCommand(command);
+    return entry && RunMode(*entry, result);
 }
 
 void CTrayWindow::BeforeModeWindow(Mode mode) {
@@ -106,9 +115,11 @@ void CTrayWindow::BeforeModeWindow(Mode mode) {
     if (mode == Mode::Settings) UnregisterHotkeys(m_hWnd, hotkeys_);
 }
 
-void CTrayWindow::AfterModeWindow(Mode mode, bool ranNormally) {
-    if (mode == Mode::Settings) RegisterStoredHotkeys();
-    if (mode != Mode::IconColours) {
+void CTrayWindow::AfterModeWindow(const ModeCommand& entry, bool ranNormally) {
+    if (entry.mode == Mode::Settings) RegisterStoredHotkeys();
+    // The timed change leaves the icon colours to their own timer.
+    if (entry.command == kTimedChangeCommand) return;
+    if (entry.mode != Mode::IconColours) {
         iconColours_.ApplyIconColours();
         return;
     }
@@ -155,12 +166,90 @@ bool CTrayWindow::OnCommand(UINT id, UINT code, HWND control) {
     case ID_TRAY_CALENDAR:
     case ID_TRAY_VERSION:
     case ID_TRAY_SETTINGS:
-        RunMode(*FindModeCommand(static_cast<int>(id)));
+        RunModeCommand(static_cast<int>(id));
+        return true;
+    case ID_TRAY_CHANGER_NEXT:
+    case ID_TRAY_CHANGER_PREVIOUS:
+    case ID_TRAY_CHANGER_RANDOM:
+        RunChangerChange(static_cast<int>(id));
+        return true;
+    case ID_TRAY_CHANGER_REBUILD:
+        RebuildChangerList();
+        return true;
+    case ID_TRAY_CHANGER_SETTINGS:
+        RunChangerSettings();
+        return true;
+    case ID_TRAY_CHANGER_ON_OFF:
+        ToggleChanger();
         return true;
     default:
-        // The changer commands 32864 to 32869 come with the changer.
         return CTrayIconHandler::OnCommand(id, code, control);
     }
+}
+
+// The changer's own timers must not fire while one of its dialogs runs.
+void CTrayWindow::RunChangerChange(int command) {
+    if (!IsIdle()) return;
+    SetChangerRunning(false);
+    RunModeCommand(command);
+    SetChangerRunning(changerRunning_);
+}
+
+void CTrayWindow::RebuildChangerList() {
+    if (!RunModeCommand(ID_TRAY_CHANGER_REBUILD)) return;
+    const bool listExists = ChangerListExists();
+    std::string report = text::kChangerListRebuilt;
+    report += listExists ? text::kChangerReady : text::kChangerNoPictures;
+    ShowMessage(m_hWnd, report.c_str(), MessageKind::Information);
+    if (!listExists && changerRunning_) SwitchChanger(false);
+    iconColours_.ApplyIconColours();
+    SetRestingIcon();
+}
+
+void CTrayWindow::RunChangerSettings() {
+    if (!IsIdle()) return;
+    SetChangerRunning(false);
+    INT_PTR result = 0;
+    RunModeCommand(ID_TRAY_CHANGER_SETTINGS, &result);
+    const bool switchOn = result == kModeRanNormally &&
+                          settings_.ReadInt(settings::kWallChanger, changer_settings::kRunAfterSettings, 1) == 1;
+    if (switchOn) {
+        SwitchChanger(ChangerListExists());
+        if (changerRunning_) StartChangeIfAsked();
+    } else {
+        SetChangerRunning(changerRunning_);
+    }
+    iconColours_.ApplyIconColours();
+}
+
+void CTrayWindow::ToggleChanger() {
+    SwitchChanger(!changerRunning_);
+    if (changerRunning_) StartChangeIfAsked();
+    SetRestingIcon();
+    iconColours_.ApplyIconColours();
+}
+
+// Switches the changer on or off for this run and for the next start.
+void CTrayWindow::SwitchChanger(bool running) {
+    changerRunning_ = running;
+    SetChangerRunning(running);
+    settings_.WriteInt(settings::kWallChanger, changer_settings::kRunning, running ? 1 : 0);
+}
+
+void CTrayWindow::StartChangeIfAsked() {
+    if (settings_.ReadInt(settings::kWallChanger, changer_settings::kChangeAtStart, 1) == 1)
+        OnCommand(ID_TRAY_CHANGER_NEXT, 0, nullptr);
+}
+
+bool CTrayWindow::ChangerListExists() const {
+    char listPath[kPathBytes];
+    return ProgramFilePath(kChangerListName, listPath) && tools_.FileSize(listPath) >= 0;
+}
+
+// The timed change waits while the menu is open or a command runs.
+void CTrayWindow::OnChangerTime() {
+    if (busy_ || !IsIdle()) return;
+    RunModeCommand(kTimedChangeCommand);
 }
 
 void CTrayWindow::EraseWallpaper() {
@@ -195,7 +284,7 @@ void CTrayWindow::OnDestroy() {
     KillTimer(IDT_ICON_COLOURS);
     if (iconColours_.IsEnabled()) iconColours_.RestoreShellColours();
     UnregisterHotkeys(m_hWnd, hotkeys_);
-    // The changer timers are stopped here once the changer is part of the program.
+    SetChangerRunning(false);
     SetTrayIcon(NIM_DELETE, IDI_TRAY, nullptr);
     CTrayIconHandler::OnDestroy();
 }
@@ -232,8 +321,7 @@ void CTrayWindow::ShowTrayMenu() {
 }
 
 void CTrayWindow::EnableMenuItems(HMENU menu) const {
-    char listPath[kPathBytes];
-    const bool listExists = ProgramFilePath("CangerList.ini", listPath) && tools_.FileSize(listPath) >= 0;
+    const bool listExists = ChangerListExists();
     EnableItem(menu, ID_TRAY_CHANGER_ON_OFF, listExists || changerRunning_);
     for (UINT command : {ID_TRAY_CHANGER_NEXT, ID_TRAY_CHANGER_PREVIOUS, ID_TRAY_CHANGER_RANDOM})
         EnableItem(menu, command, listExists);

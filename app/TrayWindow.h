@@ -36,9 +36,9 @@ public:
     void BringModeToFront() const;
 
 protected:
-    // The window of a mode, handing the main-window role back to handBack as
-    // it goes; null for a mode whose window the program does not have yet.
-    virtual std::unique_ptr<CDialog> MakeModeWindow(Mode mode, CWnd* handBack);
+    // The window of a mode command, handing the main-window role back to
+    // handBack as it goes; null for a mode whose window the program does not have yet.
+    virtual std::unique_ptr<CDialog> MakeModeWindow(const ModeCommand& entry, CWnd* handBack);
     // Shows the tray menu at the point; a chosen command arrives as WM_COMMAND.
     virtual void ShowMenu(HMENU menu, POINT at);
 
@@ -49,16 +49,27 @@ protected:
     void OnTrayLButtonDown() override;
     void OnTrayRButtonUp() override;
     void OnTrayLButtonDblClk() override;
+    void OnChangerTime() override;
 
 private:
-    // Runs a mode of the mode table as its common steps say.
-    void RunMode(const ModeCommand& entry);
+    // Runs a mode of the mode table as its common steps say; true when its
+    // window ran, with the window's result.
+    bool RunMode(const ModeCommand& entry, INT_PTR* result = nullptr);
+    bool RunModeCommand(int command, INT_PTR* result = nullptr);
     // Builds and runs the mode's window; true when a window ran, with its result.
-    bool RunModeWindow(Mode mode, INT_PTR& result);
+    bool RunModeWindow(const ModeCommand& entry, INT_PTR& result);
     // What a mode changes around its window: the icon colour timer stops for
     // the colour dialog, the hotkeys are let go while the settings sheet is open.
     void BeforeModeWindow(Mode mode);
-    void AfterModeWindow(Mode mode, bool ranNormally);
+    void AfterModeWindow(const ModeCommand& entry, bool ranNormally);
+    // The changer commands: a change, the list rebuilt, the settings, on and off.
+    void RunChangerChange(int command);
+    void RebuildChangerList();
+    void RunChangerSettings();
+    void ToggleChanger();
+    void SwitchChanger(bool running);
+    void StartChangeIfAsked();
+    bool ChangerListExists() const;
     void RegisterStoredHotkeys();
     void ShowTrayMenu();
     void EnableMenuItems(HMENU menu) const;
@@ -68,7 +79,6 @@ private:
     void SetRestingIcon();
     void StartIconColourTimer();
 
-    CSettingIO settings_;
     CDesktopTools tools_;
     CIconColours iconColours_;
     ModeFlags modes_;

@@ -81,6 +81,8 @@
 // Timers
 #define IDT_TRAY_BLINK           3026   // 500 ms: the tray icon's next blink image
 #define IDT_HSL_PREVIEW          3027   // 200 ms: follow the track bars
+#define IDT_CHANGER_STEP         3044   // the changer's step period: change the wallpaper
+#define IDT_CHANGER_CLOCK        3045   // 1000 ms: has the changer's next daily change time come?
 #define IDT_ICON_COLOURS         3046   // 500 ms: keep the desktop icon colours applied
 
 // Application manifest

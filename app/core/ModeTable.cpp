@@ -14,12 +14,12 @@ constexpr ModeCommand kModeCommands[] = {
     {32862, Mode::IconColours, "PinboardWall【アイコン透過設定中】", nullptr},
     {32772, Mode::Version, "PinboardWall【Version情報表示中】", nullptr},
     {32789, Mode::Settings, "PinboardWall【環境設定中】", nullptr},
-    {32865, Mode::ChangerWork, "PinboardWall【壁紙チェンジャー設定中】", nullptr},
-    {32866, Mode::ChangerWork, kChangerWorkTip, nullptr},
-    {32867, Mode::ChangerWork, kChangerWorkTip, nullptr},
-    {32868, Mode::ChangerWork, kChangerWorkTip, nullptr},
-    {32869, Mode::ChangerWork, kChangerWorkTip, nullptr},
-    {kTimedChangeCommand, Mode::ChangerWork, kChangerWorkTip, nullptr},
+    {32865, Mode::ChangerWork, "PinboardWall【壁紙チェンジャー設定中】", nullptr, ChangerOperation::Settings},
+    {32866, Mode::ChangerWork, kChangerWorkTip, nullptr, ChangerOperation::Next},
+    {32867, Mode::ChangerWork, kChangerWorkTip, nullptr, ChangerOperation::Previous},
+    {32868, Mode::ChangerWork, kChangerWorkTip, nullptr, ChangerOperation::Random},
+    {32869, Mode::ChangerWork, kChangerWorkTip, nullptr, ChangerOperation::RebuildList},
+    {kTimedChangeCommand, Mode::ChangerWork, kChangerWorkTip, nullptr, ChangerOperation::Next},
 };
 
 }  // namespace

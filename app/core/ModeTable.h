@@ -21,11 +21,21 @@ constexpr std::size_t kModeCount = 8;
 // The changer timer's change: a mode start that is no menu command.
 constexpr int kTimedChangeCommand = -1;
 
+// What a changer dialog is opened to do.
+enum class ChangerOperation {
+    Settings = -1,
+    Next = 0,
+    Previous = 1,
+    Random = 2,
+    RebuildList = 3,
+};
+
 struct ModeCommand {
     int command;                 // tray menu command, or kTimedChangeCommand
     Mode mode;
     const char* tip;             // the tray icon's tip while the mode runs
     const char* failureMessage;  // shown when the mode's window does not end normally; null for none
+    ChangerOperation changerOperation = ChangerOperation::Next;  // read for changer work only
 };
 
 // Every mode command, in the order of the tray's mode table.

@@ -25,6 +25,21 @@ TEST(ModeTable, OnlyTwoModesReportAFailedStartAndTheChangerSettingsHaveTheirOwnT
     }
 }
 
+TEST(ModeTable, EachChangerCommandOpensTheChangerForItsOwnOperation) {
+    const struct {
+        int command;
+        ChangerOperation operation;
+    } cases[] = {
+        {32865, ChangerOperation::Settings}, {32866, ChangerOperation::Next},
+        {32867, ChangerOperation::Previous}, {32868, ChangerOperation::Random},
+        {32869, ChangerOperation::RebuildList}, {kTimedChangeCommand, ChangerOperation::Next},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(FindModeCommand(c.command), nullptr) << c.command;
+        EXPECT_EQ(FindModeCommand(c.command)->changerOperation, c.operation) << c.command;
+    }
+}
+
 TEST(ModeTable, CommandsOutsideTheTableStartNoMode) {
     for (int command : {0, 32771, 32798, 32864, 32870, 3024})
         EXPECT_EQ(FindModeCommand(command), nullptr) << command;

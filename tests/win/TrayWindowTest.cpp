@@ -108,12 +108,15 @@ public:
     std::vector<bool> shellAnswers;
 
     std::vector<Mode> modesAsked;
+    std::vector<int> commandsAsked;  // the mode commands, kTimedChangeCommand for the timer's change
+    std::int64_t now = 0;            // 0: the real clock
     // Makes the window of a mode; unset: the program's own (none for most).
     std::function<std::unique_ptr<CDialog>(Mode, CWnd*)> modeWindow;
 
     std::vector<std::vector<MenuItem>> menusShown;
     std::vector<bool> busyWhileMenu;
     UINT menuChoice = 0;  // the command chosen from the menu; 0: none
+    std::function<void()> whileMenu;
 
 protected:
     bool NotifyShell(DWORD operation, int iconId, NOTIFYICONDATAA& record) override {
@@ -124,13 +127,16 @@ protected:
         shellAnswers.push_back(done);
         return done;
     }
-    std::unique_ptr<CDialog> MakeModeWindow(Mode mode, CWnd* handBack) override {
-        modesAsked.push_back(mode);
-        return modeWindow ? modeWindow(mode, handBack) : CTrayWindow::MakeModeWindow(mode, handBack);
+    std::unique_ptr<CDialog> MakeModeWindow(const ModeCommand& entry, CWnd* handBack) override {
+        modesAsked.push_back(entry.mode);
+        commandsAsked.push_back(entry.command);
+        return modeWindow ? modeWindow(entry.mode, handBack) : CTrayWindow::MakeModeWindow(entry, handBack);
     }
+    std::int64_t CurrentTime() const override { return now ? now : CTrayWindow::CurrentTime(); }
     void ShowMenu(HMENU menu, POINT) override {
         menusShown.push_back(ReadMenu(menu));
         busyWhileMenu.push_back(IsBusy());
+        if (whileMenu) whileMenu();
         if (menuChoice) PostMessage(WM_COMMAND, menuChoice);
     }
 };
@@ -358,12 +364,14 @@ protected:
                 seen.isMainWindow = AfxGetMainWnd() == &dialog;
                 tray.SendMessage(WM_TIMER, IDT_TRAY_BLINK);
                 seen.tip = tray.calls.back().tip;
+                tipsSeen.push_back(seen.tip);
                 if (whileOpen) whileOpen(dialog);
             });
         };
     }
 
     SeenWhileOpen seen;
+    std::vector<std::string> tipsSeen;  // of every mode window, in order
     CWnd* handedBack = nullptr;
     std::function<void(TestModeDlg&)> whileOpen;
 };
@@ -605,6 +613,216 @@ TEST_F(TrayWindow, ExitRemovesTheIconAndEndsTheLoop) {
     EXPECT_EQ(tray.calls.back().operation, static_cast<DWORD>(NIM_DELETE));
     EXPECT_FALSE(tray.IsIconTransparencyOn()) << "cleared in memory";
     EXPECT_EQ(store.ReadInt("DefaultData", "DISettingFlag", 0), 1) << "the stored flag stays";
+}
+
+// A timer of the tray window is running (it is stopped by the check).
+bool TimerRuns(const CWnd& window, UINT_PTR id) { return KillTimer(window.m_hWnd, id) != FALSE; }
+
+// The changer: its timers, the timed change and the commands that switch it.
+class TrayChanger : public TrayModes {
+protected:
+    void SetUp() override {
+        TrayModes::SetUp();
+        // No change at once when switched on, unless a case asks for it.
+        ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "STARTCHANGE_FLAG", 0));
+    }
+    void StoreRunning(bool running) { ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "USEDPROC_FLAG", running)); }
+    void MakeList() { WriteTextFile(listPath, "[List]\r\n"); }
+};
+
+TEST_F(TrayChanger, TimersRunExactlyWhileTheChangerRuns) {
+    struct Case {
+        bool running;
+        int stepFlag;        // "STEPTIME_FLAG"
+        int entryFlag;       // "ENTRYTIME_FLAG", with one daily time stored
+        bool stepTimer;
+        bool clockTimer;
+    };
+    const Case cases[] = {
+        {false, 1, 1, false, false},
+        {true, 1, 0, true, false},
+        {true, 0, 1, false, true},
+        {true, 1, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "running " << c.running << " step " << c.stepFlag << " entry " << c.entryFlag);
+        StoreRunning(c.running);
+        ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "STEPTIME_FLAG", c.stepFlag));
+        ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "ENTRYTIME_FLAG", c.entryFlag));
+        ASSERT_TRUE(store.WriteString("WALL_CHANGER", "ENTRYTIME_00", "120000"));
+        RecordingTray& tray = MakeTray();
+        EXPECT_EQ(TimerRuns(tray, IDT_CHANGER_STEP), c.stepTimer);
+        EXPECT_EQ(TimerRuns(tray, IDT_CHANGER_CLOCK), c.clockTimer);
+    }
+}
+
+TEST_F(TrayChanger, SwitchingOffStopsTheTimersAndARepeatedRequestChangesNothing) {
+    StoreRunning(true);
+    RecordingTray& tray = MakeTray();
+    tray.SetChangerRunning(true);  // already applied: the timer is left alone
+    tray.SetChangerRunning(false);
+    EXPECT_FALSE(TimerRuns(tray, IDT_CHANGER_STEP));
+    tray.SetChangerRunning(true);
+    EXPECT_TRUE(TimerRuns(tray, IDT_CHANGER_STEP));
+}
+
+TEST_F(TrayChanger, TheStepTimerRunsTheTimedChangeAsAMode) {
+    StoreRunning(true);
+    RecordingTray& tray = MakeTray();
+    UseTestWindows(tray, 1, Mode::ChangerWork);
+    tray.SendMessage(WM_TIMER, IDT_CHANGER_STEP);
+    EXPECT_EQ(tray.commandsAsked, std::vector<int>{kTimedChangeCommand});
+    EXPECT_EQ(seen.tip, "PinboardWall【壁紙チェンジャー処理中】");
+    EXPECT_TRUE(seen.modeFlag);
+    EXPECT_TRUE(tray.IsIdle());
+    EXPECT_EQ(tray.calls.back().icon, IDI_TRAY_CHANGER);
+    EXPECT_TRUE(TimerRuns(tray, IDT_CHANGER_STEP)) << "started again";
+}
+
+TEST_F(TrayChanger, TheTimedChangeWaitsWhileTheMenuIsOpenOrAModeRuns) {
+    StoreRunning(true);
+    RecordingTray& tray = MakeTray();
+    UseTestWindows(tray, 1, Mode::AlbumList);
+    whileOpen = [&](TestModeDlg&) { tray.SendMessage(WM_TIMER, IDT_CHANGER_STEP); };
+    tray.SendMessage(WM_COMMAND, ID_TRAY_ALBUM_LIST);
+    EXPECT_EQ(tray.commandsAsked, std::vector<int>{ID_TRAY_ALBUM_LIST});
+    tray.whileMenu = [&] { tray.SendMessage(WM_TIMER, IDT_CHANGER_STEP); };
+    Relay(tray, WM_RBUTTONUP);
+    ASSERT_EQ(tray.menusShown.size(), 1u);
+    EXPECT_EQ(tray.commandsAsked, std::vector<int>{ID_TRAY_ALBUM_LIST});
+}
+
+TEST_F(TrayChanger, TheClockRunsTheChangeOnceTheDailyTimeHasCome) {
+    StoreRunning(true);
+    ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "STEPTIME_FLAG", 0));
+    ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "ENTRYTIME_FLAG", 1));
+    ASSERT_TRUE(store.WriteString("WALL_CHANGER", "ENTRYTIME_00", "120000"));
+    RecordingTray& tray = MakeTray();
+    UseTestWindows(tray, 1, Mode::ChangerWork);
+    tray.now = 1;  // long before any stored time
+    tray.SendMessage(WM_TIMER, IDT_CHANGER_CLOCK);
+    EXPECT_TRUE(tray.commandsAsked.empty());
+    tray.now = std::int64_t{1} << 40;  // long after
+    tray.SendMessage(WM_TIMER, IDT_CHANGER_CLOCK);
+    EXPECT_EQ(tray.commandsAsked, std::vector<int>{kTimedChangeCommand});
+    EXPECT_TRUE(TimerRuns(tray, IDT_CHANGER_CLOCK)) << "started again";
+}
+
+TEST_F(TrayChanger, OnAndOffIsStoredAndShownAndChangesAtOnceWhenAsked) {
+    for (int changeAtStart : {0, 1}) {
+        SCOPED_TRACE(changeAtStart);
+        ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "STARTCHANGE_FLAG", changeAtStart));
+        StoreRunning(false);
+        RecordingTray& tray = MakeTray();
+        UseTestWindows(tray, 1, Mode::ChangerWork);
+        tray.SendMessage(WM_COMMAND, ID_TRAY_CHANGER_ON_OFF);
+        EXPECT_TRUE(tray.IsChangerRunning());
+        EXPECT_EQ(store.ReadInt("WALL_CHANGER", "USEDPROC_FLAG", 0), 1);
+        EXPECT_EQ(tray.calls.back().icon, IDI_TRAY_CHANGER);
+        EXPECT_EQ(tray.commandsAsked, changeAtStart ? std::vector<int>{ID_TRAY_CHANGER_NEXT} : std::vector<int>{});
+        tray.SendMessage(WM_COMMAND, ID_TRAY_CHANGER_ON_OFF);
+        EXPECT_FALSE(tray.IsChangerRunning());
+        EXPECT_EQ(store.ReadInt("WALL_CHANGER", "USEDPROC_FLAG", 1), 0);
+        EXPECT_EQ(tray.calls.back().icon, IDI_TRAY);
+        EXPECT_FALSE(TimerRuns(tray, IDT_CHANGER_STEP));
+    }
+}
+
+TEST_F(TrayChanger, ARunningChangerChangesAtStartWhenAsked) {
+    for (int changeAtStart : {0, 1}) {
+        ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "STARTCHANGE_FLAG", changeAtStart));
+        StoreRunning(true);
+        RecordingTray& tray = MakeTray();
+        EXPECT_EQ(tray.commandsAsked, changeAtStart ? std::vector<int>{ID_TRAY_CHANGER_NEXT} : std::vector<int>{})
+            << changeAtStart;
+    }
+}
+
+TEST_F(TrayChanger, AChangeCommandKeepsTheTimersStillWhileItsDialogRuns) {
+    StoreRunning(true);
+    RecordingTray& tray = MakeTray();
+    UseTestWindows(tray, 1, Mode::ChangerWork);
+    std::vector<bool> stepTimerWhileOpen;
+    whileOpen = [&](TestModeDlg&) { stepTimerWhileOpen.push_back(TimerRuns(tray, IDT_CHANGER_STEP)); };
+    for (UINT command : {ID_TRAY_CHANGER_NEXT, ID_TRAY_CHANGER_PREVIOUS, ID_TRAY_CHANGER_RANDOM})
+        tray.SendMessage(WM_COMMAND, command);
+    EXPECT_EQ(tray.commandsAsked, (std::vector<int>{32866, 32867, 32868}));
+    EXPECT_EQ(stepTimerWhileOpen, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(TimerRuns(tray, IDT_CHANGER_STEP)) << "restarted for the running changer";
+}
+
+// Rebuilding the list reports whether pictures were found; none switches a running changer off.
+TEST_F(TrayChanger, RebuildingTheListReportsTheOutcome) {
+    struct Case {
+        bool listAfter;
+        bool runningBefore;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {true, true, "壁紙チェンジャー機能がご利用になれます。"},
+        {false, false, "画像ファイルが一つも発見できなかったので\n壁紙チェンジャー機能はご利用できません。"},
+        {false, true, "画像ファイルが一つも発見できなかったので\n壁紙チェンジャー機能はご利用できません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "list " << c.listAfter << " running " << c.runningBefore);
+        DeleteFileA(listPath);
+        StoreRunning(c.runningBefore);
+        RecordingTray& tray = MakeTray();
+        UseTestWindows(tray, 1, Mode::ChangerWork);
+        whileOpen = [&](TestModeDlg&) {
+            if (c.listAfter) MakeList();
+        };
+        DialogDriver driver;
+        driver.ThenClick(IDOK);
+        tray.SendMessage(WM_COMMAND, ID_TRAY_CHANGER_REBUILD);
+        EXPECT_EQ(tray.commandsAsked, std::vector<int>{ID_TRAY_CHANGER_REBUILD});
+        ASSERT_EQ(driver.seen().size(), 1u);
+        EXPECT_EQ(driver.seen()[0].text, std::string("【ファイルリスト再構築完了】\n\n") + c.outcome);
+        EXPECT_EQ(driver.seen()[0].icon, DialogDriver::Icon::Information);
+        const bool stillRunning = c.runningBefore && c.listAfter;
+        EXPECT_EQ(tray.IsChangerRunning(), stillRunning);
+        EXPECT_EQ(store.ReadInt("WALL_CHANGER", "USEDPROC_FLAG", -1), c.runningBefore ? int{stillRunning} : 0);
+        EXPECT_EQ(TimerRuns(tray, IDT_CHANGER_STEP), stillRunning);
+        EXPECT_EQ(tray.calls.back().icon, stillRunning ? IDI_TRAY_CHANGER : IDI_TRAY);
+    }
+}
+
+// The settings dialog's OK switches the changer on when the list exists, if "EXECCHANGER_FLAG" asks.
+TEST_F(TrayChanger, ConfirmedSettingsSwitchTheChangerByTheList) {
+    struct Case {
+        INT_PTR result;
+        int runAfterSettings;  // -1: not stored
+        bool listExists;
+        bool runningBefore;
+        bool runningAfter;
+    };
+    const Case cases[] = {
+        {1, -1, true, false, true},  {1, 1, false, true, false}, {1, 0, true, false, false},
+        {2, 1, true, false, false},  {2, 1, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "result " << c.result << " flag " << c.runAfterSettings << " list "
+                                        << c.listExists << " running " << c.runningBefore);
+        DeleteFileA(listPath);
+        if (c.listExists) MakeList();
+        StoreRunning(c.runningBefore);
+        ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "STARTCHANGE_FLAG", 1));
+        if (c.runAfterSettings >= 0) ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "EXECCHANGER_FLAG", c.runAfterSettings));
+        RecordingTray& tray = MakeTray();
+        tray.commandsAsked.clear();  // the start change of a running changer
+        UseTestWindows(tray, c.result, Mode::ChangerWork);
+        tipsSeen.clear();
+        tray.SendMessage(WM_COMMAND, ID_TRAY_CHANGER_SETTINGS);
+        ASSERT_FALSE(tipsSeen.empty());
+        EXPECT_EQ(tipsSeen[0], "PinboardWall【壁紙チェンジャー設定中】");
+        EXPECT_EQ(tray.IsChangerRunning(), c.runningAfter);
+        EXPECT_EQ(store.ReadInt("WALL_CHANGER", "USEDPROC_FLAG", -1), int{c.runningAfter});
+        EXPECT_EQ(TimerRuns(tray, IDT_CHANGER_STEP), c.runningAfter);
+        const bool switchedOn = c.runningAfter && c.result == 1;
+        const std::vector<int> expected = switchedOn ? std::vector<int>{32865, 32866} : std::vector<int>{32865};
+        EXPECT_EQ(tray.commandsAsked, expected);
+        if (c.runAfterSettings >= 0) ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "EXECCHANGER_FLAG", 1));
+    }
 }
 
 }  // namespace
