@@ -1,6 +1,7 @@
 #include "app/PinWallApp.h"
 
 #include "app/PluginFolderSeed.h"
+#include "app/SettingIO.h"
 #include "app/StartUp.h"
 #include "app/core/CommandLine.h"
 #include "base/ShiftJis.h"
@@ -50,7 +51,16 @@ BOOL CPinWallApp::StartResident() {
     trayWindow_ = std::make_unique<CTrayWindow>();
     if (!trayWindow_->Create()) return FALSE;
     m_pMainWnd = trayWindow_.get();
+    const CSettingIO settings;
+    if (settings.ReadInt(settings::kDefaultData, settings::kSplashMode, 1) == 1 &&
+        AllowsSplash(SkipProgramName(GetCommandLineA())))
+        splash_.Show(trayWindow_.get());
     return TRUE;
+}
+
+BOOL CPinWallApp::PreTranslateMessage(MSG* msg) {
+    if (CSplashWindow::CloseOnInput(*msg)) return TRUE;
+    return CWinApp::PreTranslateMessage(msg);
 }
 
 bool CPinWallApp::IsFirstInstance(const char* mutexName) const {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/DesktopTools.h"
+#include "app/SplashWindow.h"
 #include "app/TrayWindow.h"
 #include "framework/Application.h"
 
@@ -12,6 +13,8 @@ public:
     CPinWallApp();
     // Legacy settings, plug-in folder, then the start the command line asks for.
     BOOL InitInstance() override;
+    // A key or mouse press first closes the start-up picture.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 private:
     // A picture path start: hands the path to an open Wallpaper Direct.
@@ -24,4 +27,5 @@ private:
     CDesktopTools tools_;
     // The main window of a tray-resident start.
     std::unique_ptr<CTrayWindow> trayWindow_;
+    CSplashWindow splash_;
 };

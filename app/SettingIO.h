@@ -22,6 +22,8 @@ constexpr char kHotkeySetup[] = "HOTKEY_SETUP";
 
 // "DefaultData": the folder of the Susie plug-ins.
 constexpr char kSpiFold[] = "SpiFold";
+// "DefaultData": 1 shows the start-up picture.
+constexpr char kSplashMode[] = "SplashMode";
 
 // Window placements in "SystemData".
 constexpr char kDirListWindowData[] = "DirListWindowData";   // catalogue windows

@@ -12,6 +12,9 @@
 #define IDI_TRAY_CHANGER         186   // resting tray icon while the changer runs
 #define IDI_COLOUR_BUTTON        184   // the colour buttons of dialog 188
 
+// Bitmaps
+#define IDB_SPLASH               150   // the start-up picture
+
 // Dialog 145: progress with one bar
 #define IDD_PROGRESS             145
 #define IDC_PROGRESS_TEXT        1032

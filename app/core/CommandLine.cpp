@@ -1,6 +1,8 @@
 #include "app/core/CommandLine.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -54,4 +56,40 @@ CommandLine ReadCommandLine(const char* arguments) {
 bool IsAcceptablePathPayload(const void* data, std::size_t byteCount) {
     if (data == nullptr || byteCount == 0 || byteCount > kPathBytes) return false;
     return std::memchr(data, '\0', byteCount) != nullptr;
+}
+
+namespace {
+
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The next argument as the C run-time splits them: blanks separate, double
+// quotes group and are dropped.
+std::string NextArgument(const char*& p) {
+    while (IsBlank(*p)) ++p;
+    std::string argument;
+    bool quoted = false;
+    for (; *p != '\0' && (quoted || !IsBlank(*p)); ++p) {
+        if (*p == '"') quoted = !quoted;
+        else argument += *p;
+    }
+    return argument;
+}
+
+}  // namespace
+
+bool AllowsSplash(const char* arguments) {
+    const char* p = arguments ? arguments : "";
+    while (*p != '\0') {
+        const std::string argument = NextArgument(p);
+        if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-')) continue;
+        const std::string flag = argument.substr(1);
+        if (EqualsIgnoringCase(flag, "Embedding") || EqualsIgnoringCase(flag, "Automation")) return false;
+    }
+    return true;
 }

@@ -28,6 +28,11 @@ const char* SkipProgramName(const char* fullLine);
 // the resident start follows, as for a path that does not exist.
 CommandLine ReadCommandLine(const char* arguments);
 
+// Whether a start-up picture may be shown: not when the system started the
+// program as an OLE server, with the switch "Embedding" or "Automation" (after
+// "/" or "-", in any case) among the arguments.
+bool AllowsSplash(const char* arguments);
+
 // Whether a path handed over in copy data (data, byteCount) can be taken: 1 to
 // kPathBytes bytes holding a terminating zero, so the text fits a path buffer.
 bool IsAcceptablePathPayload(const void* data, std::size_t byteCount);

@@ -99,4 +99,26 @@ TEST(CommandLine, APathPayloadMustEndInsideItsCountAndFitAPathBuffer) {
     EXPECT_FALSE(IsAcceptablePathPayload(nullptr, 4));
 }
 
+
+// The OLE server switches forbid the start-up picture; anything else allows it.
+TEST(CommandLine, OnlyTheServerSwitchesForbidTheSplash) {
+    const struct {
+        const char* arguments;
+        bool allowed;
+    } cases[] = {
+        {"", true},
+        {"/Embedding", false},
+        {"-automation", false},
+        {"photo.jpg /EMBEDDING", false},
+        {"\"/Embedding\"", false},
+        {"\"C:\\my /Embedding.jpg\"", true},
+        {"/Embeddings", true},
+        {"Embedding", true},
+        {"/", true},
+        {"-dde", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AllowsSplash(c.arguments), c.allowed) << c.arguments;
+    EXPECT_TRUE(AllowsSplash(nullptr));
+}
+
 }  // namespace

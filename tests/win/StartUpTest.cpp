@@ -18,6 +18,7 @@
 #include "app/RegistryText.h"
 #include "framework/Handles.h"
 #include "resources/Texts.h"
+#include "resources/resource.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/TestFiles.h"
 
@@ -381,6 +382,90 @@ TEST_F(ProgramStart, APictureStartHandsItsPathToTheOpenDirectWindow) {
     EXPECT_EQ(child.WaitForEnd(), std::optional<DWORD>(0));
     ASSERT_EQ(open.received().size(), 1u);
     EXPECT_EQ(open.received()[0].bytes, std::string(picture.c_str(), picture.size() + 1));
+}
+
+// The notification area of Wine's desktop shows only while it holds an icon.
+bool TrayAreaShown() {
+    const HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
+    return tray && IsWindowVisible(tray);
+}
+
+// The first visible pop-up of the process that has this window class, apart from other.
+HWND VisiblePopupOf(DWORD process, const char* className, HWND other = nullptr) {
+    for (HWND w = FindWindowExA(nullptr, nullptr, className, nullptr); w; w = FindWindowExA(nullptr, w, className, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == process && w != other && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
+// The real program from start to end: the start-up picture until a key press,
+// the icon in the notification area, the menu on a right click, and its exit
+// item taking the icon away with the process.
+TEST_F(ProgramStart, TheResidentProgramShowsItsIconAndMenuAndEndsFromTheMenu) {
+    ASSERT_FALSE(MutexExists(kResidentMutex)) << "another resident instance runs";
+    const bool trayShownBefore = TrayAreaShown();
+    ChildProcess child(CommandLine(""));
+    ASSERT_TRUE(child.Started());
+    HWND resident = nullptr, splash = nullptr, menu = nullptr;
+    SIZE splashSize{};
+    bool splashClosed = false, trayShown = false;
+    const auto drive = [&] {
+        if (!resident) resident = FindWindowOf(child.id(), nullptr, "TrayIconHandler");
+        if (!resident) return;
+        if (!splash) {
+            splash = VisiblePopupOf(child.id(), "PinboardWallWindow");
+            if (!splash) return;
+            RECT place{};
+            GetWindowRect(splash, &place);
+            splashSize = {place.right - place.left, place.bottom - place.top};
+            PostMessageA(splash, WM_KEYDOWN, VK_SPACE, 0);
+            return;
+        }
+        if (!splashClosed) {
+            splashClosed = !IsWindow(splash);
+            if (splashClosed) PostMessageA(resident, WM_TRAY_CALLBACK, 200, WM_RBUTTONUP);
+            return;
+        }
+        trayShown = trayShown || TrayAreaShown();
+        if (!menu) {
+            menu = VisiblePopupOf(child.id(), "#32768");
+            if (menu) PostMessageA(menu, WM_KEYDOWN, 'X', 0);  // 終了(&X)
+        }
+    };
+    EXPECT_EQ(child.WaitForEnd(drive), std::optional<DWORD>(0));
+    ASSERT_NE(resident, nullptr) << "no resident window";
+    ASSERT_NE(splash, nullptr) << "no start-up picture";
+    EXPECT_EQ(splashSize.cx, 360);
+    EXPECT_EQ(splashSize.cy, 200);
+    EXPECT_TRUE(splashClosed) << "a key press closes the start-up picture";
+    EXPECT_NE(menu, nullptr) << "no menu on the right click";
+    EXPECT_TRUE(trayShown) << "the icon is in the notification area";
+    if (!trayShownBefore) EXPECT_FALSE(TrayAreaShown()) << "the icon went with the program";
+}
+
+TEST_F(ProgramStart, SplashModeZeroShowsNoStartUpPicture) {
+    ASSERT_FALSE(MutexExists(kResidentMutex)) << "another resident instance runs";
+    WriteTextFile(IniPath(), "[SystemData]\r\nRegCheckedFlag=1\r\n[DefaultData]\r\nSplashMode=0\r\n");
+    ChildProcess child(CommandLine(""));
+    ASSERT_TRUE(child.Started());
+    HWND resident = nullptr;
+    bool splashSeen = false;
+    DWORD upSince = 0;
+    const auto watch = [&] {
+        if (!resident) {
+            resident = FindWindowOf(child.id(), nullptr, "TrayIconHandler");
+            upSince = GetTickCount();
+            return;
+        }
+        splashSeen = splashSeen || VisiblePopupOf(child.id(), "PinboardWallWindow") != nullptr;
+        // The picture would show at once with the tray window; half a second tells.
+        if (GetTickCount() - upSince > 500) PostMessageA(resident, WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(child.WaitForEnd(watch), std::optional<DWORD>(0));
+    EXPECT_NE(resident, nullptr);
+    EXPECT_FALSE(splashSeen);
 }
 
 TEST_F(ProgramStart, ALegacyCheckIsRecordedEvenWithNothingToRemove) {
