@@ -14,9 +14,11 @@ test:
 run:
 	tools/run.sh $(PICTURE)
 
-# Speed against djpeg, ImageMagick and libvips; not part of the tests.
+# Speed against djpeg, ImageMagick and libvips, then the tray program's start-up
+# and idle memory against a minimal tray program; not part of the tests.
 bench:
 	tools/bench.sh
+	tools/bench-tray.sh
 
 clean:
 	rm -rf build

@@ -40,7 +40,9 @@ bool CSplashWindow::Show(const CWnd* owner) {
     const int left = (GetSystemMetrics(SM_CXSCREEN) - size_.cx) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - size_.cy) / 2;
     const RECT place{left, top, left + size_.cx, top + size_.cy};
-    if (!CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, place, owner_)) return false;
+    if (!CreateEx(0, nullptr, "", WS_POPUP, place, owner_)) return false;
+    // Shown without taking the focus from what the user works in.
+    ShowWindow(SW_SHOWNOACTIVATE);
     shown_ = this;
     SetTimer(kCloseTimer, kShowMilliseconds);
     return true;
@@ -84,4 +86,5 @@ void CSplashWindow::OnTimer(UINT_PTR id) {
 
 void CSplashWindow::PostNcDestroy() {
     if (shown_ == this) shown_ = nullptr;
+    bitmap_.Reset();
 }

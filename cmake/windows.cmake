@@ -30,6 +30,13 @@ target_link_libraries(PinWall PRIVATE pinwall_windows)
 # Album creation holds up to twenty decoded photos and their as-loaded copies:
 # on a 64-bit Windows the program gets 4 GB of address space instead of 2.
 target_link_options(PinWall PRIVATE -Wl,--large-address-aware)
+# The debug information goes into PinWall.dbg beside the program: Wine reads
+# a whole image into memory, so debug sections left in it would stay resident
+# in the idle tray process. Debuggers find the file through the debug link.
+add_custom_command(TARGET PinWall POST_BUILD
+  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:PinWall> $<TARGET_FILE_DIR:PinWall>/PinWall.dbg
+  COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE_DIR:PinWall>/PinWall.dbg $<TARGET_FILE:PinWall>
+  VERBATIM)
 
 # Windows tests: real windows driven in-process, run under Wine. Each test
 # program runs in a folder of its own, which is its program folder.

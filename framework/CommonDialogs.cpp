@@ -8,6 +8,7 @@
 
 #include "base/ShiftJis.h"
 #include "framework/Handles.h"
+#include "framework/SystemLibrary.h"
 
 namespace {
 
@@ -25,12 +26,30 @@ std::string TextOrEmpty(const char* text) { return text ? text : ""; }
 
 const char* NullWhenEmpty(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
+// Loaded when a dialog is first shown, not with the program.
+fw::SystemLibrary g_commonDialogs("comdlg32.dll");
+fw::SystemLibrary g_com("ole32.dll");
+
+BOOL ShowColourChooser(CHOOSECOLORA& choice) {
+    const auto chooser = g_commonDialogs.Find<decltype(ChooseColorA)>("ChooseColorA");
+    return chooser ? chooser(&choice) : FALSE;
+}
+
+BOOL ShowFileChooser(bool open, OPENFILENAMEA& file) {
+    const auto chooser = g_commonDialogs.Find<decltype(GetOpenFileNameA)>(open ? "GetOpenFileNameA" : "GetSaveFileNameA");
+    return chooser ? chooser(&file) : FALSE;
+}
+
 // The shell's folder chooser needs COM on this thread for its lifetime.
 class ComApartment {
 public:
-    ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ComApartment() {
+        const auto enter = g_com.Find<decltype(CoInitializeEx)>("CoInitializeEx");
+        result_ = enter ? enter(nullptr, COINIT_APARTMENTTHREADED) : E_FAIL;
+    }
     ~ComApartment() {
-        if (SUCCEEDED(result_)) CoUninitialize();
+        if (FAILED(result_)) return;
+        if (const auto leave = g_com.Find<decltype(CoUninitialize)>("CoUninitialize")) leave();
     }
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;
@@ -39,7 +58,7 @@ private:
     HRESULT result_;
 };
 
-using IdList = fw::Owned<LPITEMIDLIST, CoTaskMemFree>;
+using IdList = fw::Owned<LPITEMIDLIST, ILFree>;
 
 }  // namespace
 
@@ -53,7 +72,7 @@ INT_PTR CColorDialog::DoModal() {
     choice.rgbResult = color_;
     choice.lpCustColors = g_customColors.data();
     choice.Flags = flags_ | CC_RGBINIT;
-    if (!ChooseColorA(&choice)) return IDCANCEL;
+    if (!ShowColourChooser(choice)) return IDCANCEL;
     color_ = choice.rgbResult;
     return IDOK;
 }
@@ -86,7 +105,7 @@ INT_PTR CFileDialog::DoModal() {
     file.lpstrTitle = NullWhenEmpty(title_);
     file.Flags = flags_ | OFN_EXPLORER;
     file.lpstrDefExt = NullWhenEmpty(defaultExt_);
-    const BOOL chosen = open_ ? GetOpenFileNameA(&file) : GetSaveFileNameA(&file);
+    const BOOL chosen = ShowFileChooser(open_, file);
     // A path too long for the buffer fails here too, with its needed size in the buffer.
     if (!chosen) return IDCANCEL;
     chosen_ = path;
