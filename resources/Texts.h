@@ -11,6 +11,18 @@ constexpr char kMultipleFiles[] = "複数のファイルは同時には開けま
 constexpr char kSettingsNotStored[] = "設定を保存できませんでした。\nPinWall.ini が書き込めるか確かめてください。";
 // The help file "PinWall.chm" beside the program could not be opened.
 constexpr char kHelpMissing[] = "ヘルプの起動に失敗しました。\nヘルプファイル(PinWall.chm)が見つかりません。";
+// A calendar's font could not be made.
+constexpr char kCalendarFontFailed[] = "フォントの準備に失敗しました。";
+// The holiday dialog: registering without a name, a name already used, deleting, saving.
+constexpr char kHolidayNameMissing[] = "祝日名称を設定してください。";
+constexpr char kHolidayNameExists[] = "同一名称の祝日が存在します。\n上書きしますか？";
+constexpr char kHolidayDelete[] = "選択されている祝日を削除します。\nよろしいですか？";
+constexpr char kHolidaySave[] = "設定を保存します。よろしいですか？";
+// Registering a new name while every slot of the holiday table is in use.
+constexpr char kHolidayTableFull[] = "祝日は372件までしか登録できません。";
+// The holiday file "Holiday.txt": the default one could not be created; it could not be read or written.
+constexpr char kHolidayFileNotCreated[] = "祝日データファイルの作成に失敗しました。";
+constexpr char kHolidayFileFailed[] = "祝日データファイルの展開に失敗しました。";
 // After the changer's file list was rebuilt: the headline and one of the two outcomes.
 constexpr char kChangerListRebuilt[] = "【ファイルリスト再構築完了】\n\n";
 constexpr char kChangerReady[] = "壁紙チェンジャー機能がご利用になれます。";

@@ -58,6 +58,20 @@
 #define IDC_ICON_BACK_BUTTON     1236
 #define IDC_ICON_TEST            1237
 
+// Dialog 162: holidays
+#define IDD_HOLIDAYS             162
+#define IDI_HOLIDAY_ROW          163   // the mark of each row of the list, 10 x 16
+#define IDC_HOLIDAY_LIST         1103
+#define IDC_HOLIDAY_EDIT         1111
+#define IDC_HOLIDAY_DELETE       1109
+#define IDC_HOLIDAY_NAME         1107
+#define IDC_HOLIDAY_DATE         1110
+#define IDC_HOLIDAY_SUBSTITUTE   1106
+#define IDC_HOLIDAY_WEEKDAY_RULE 1114
+#define IDC_HOLIDAY_ORDINAL      1138
+#define IDC_HOLIDAY_WEEKDAY      1139
+#define IDC_HOLIDAY_REGISTER     1108
+
 // Menu 130: the tray icon's menu, one pop-up "TrayMenu"
 #define IDR_TRAY_MENU            130
 #define ID_TRAY_ALBUM_CREATE     32782
