@@ -17,7 +17,6 @@
 #include "bench/Pictures.h"
 #include "image/core/Filters.h"
 #include "image/core/JpegCodec.h"
-#include "image/core/PngCodec.h"
 #include "image/core/Resize.h"
 
 namespace {
@@ -174,22 +173,6 @@ PINWALL_FILTER_PAIR(Invert, Invert(d, nullptr), reference::Invert(d));
 PINWALL_FILTER_PAIR(RotateChannels, RotateChannels(d, nullptr), reference::RotateChannels(d));
 PINWALL_FILTER_PAIR(Sepia, Sepia(d, nullptr), reference::Sepia(d));
 PINWALL_FILTER_PAIR(AdjustHsl, AdjustHsl(d, 30, 20, 10, nullptr), reference::AdjustHsl(d, 30, 20, 10));
-
-// ---- PNG write with the library's default compression and filters.
-
-void BM_WritePng(benchmark::State& state) {
-    const PackedDib& picture = Picture(1920, 1080);
-    const std::string path = PicturePath(g_pictures, "bench-out.png");
-    for (auto _ : state) {
-        if (!WritePng(path.c_str(), picture.Header(), picture.Bits())) {
-            state.SkipWithError("WritePng failed");
-            return;
-        }
-    }
-    std::remove(path.c_str());
-    SetPixels(state, 1920 * 1080);
-}
-BENCHMARK(BM_WritePng)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

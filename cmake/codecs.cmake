@@ -1,6 +1,7 @@
-# libjpeg-turbo and libpng: Debian's for the native build, our own builds of
-# the same releases for Windows (tools/build-deps.sh). Their tarballs' test
-# pictures serve the tests of both builds.
+# libjpeg-turbo, libpng and libdeflate (the PNG writer's compressor): Debian's
+# for the native build, our own builds of the same releases for Windows
+# (tools/build-deps.sh). The first two tarballs' test pictures serve the tests
+# of both builds.
 set(PINWALL_DEPS_DIR "${PROJECT_SOURCE_DIR}/build/deps/install" CACHE PATH "dependency build for Windows")
 get_filename_component(PINWALL_TEST_PICTURES "${PINWALL_DEPS_DIR}/../src" ABSOLUTE)
 
@@ -12,9 +13,22 @@ if(WIN32)
   set_target_properties(pinwall_png PROPERTIES IMPORTED_LOCATION "${PINWALL_DEPS_DIR}/lib/libpng16.a"
                                                INTERFACE_INCLUDE_DIRECTORIES "${PINWALL_DEPS_DIR}/include"
                                                INTERFACE_LINK_LIBRARIES z)
-  set(PINWALL_CODEC_LIBRARIES pinwall_png pinwall_jpeg)
+  add_library(pinwall_deflate STATIC IMPORTED)
+  set_target_properties(pinwall_deflate PROPERTIES IMPORTED_LOCATION "${PINWALL_DEPS_DIR}/lib/libdeflatestatic.lib"
+                                                   INTERFACE_INCLUDE_DIRECTORIES "${PINWALL_DEPS_DIR}/include")
+  set(PINWALL_CODEC_LIBRARIES pinwall_png pinwall_jpeg pinwall_deflate)
 else()
   find_package(PNG REQUIRED)
   find_package(JPEG REQUIRED)
-  set(PINWALL_CODEC_LIBRARIES PNG::PNG JPEG::JPEG)
+  find_package(ZLIB REQUIRED)
+  # libdeflate-dev has neither a CMake package nor a find module.
+  find_path(PINWALL_DEFLATE_INCLUDE_DIR libdeflate.h)
+  find_library(PINWALL_DEFLATE_LIBRARY deflate)
+  if(NOT PINWALL_DEFLATE_INCLUDE_DIR OR NOT PINWALL_DEFLATE_LIBRARY)
+    message(FATAL_ERROR "libdeflate is missing: install libdeflate-dev (tools/ensure-packages.sh does)")
+  endif()
+  add_library(pinwall_deflate UNKNOWN IMPORTED)
+  set_target_properties(pinwall_deflate PROPERTIES IMPORTED_LOCATION "${PINWALL_DEFLATE_LIBRARY}"
+                                                   INTERFACE_INCLUDE_DIRECTORIES "${PINWALL_DEFLATE_INCLUDE_DIR}")
+  set(PINWALL_CODEC_LIBRARIES PNG::PNG JPEG::JPEG ZLIB::ZLIB pinwall_deflate)
 endif()

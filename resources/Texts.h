@@ -23,6 +23,14 @@ constexpr char kHolidayTableFull[] = "祝日は372件までしか登録できま
 // The holiday file "Holiday.txt": the default one could not be created; it could not be read or written.
 constexpr char kHolidayFileNotCreated[] = "祝日データファイルの作成に失敗しました。";
 constexpr char kHolidayFileFailed[] = "祝日データファイルの展開に失敗しました。";
+// Exporting an album's picture: the save dialog and the failures of each format.
+constexpr char kExportTitle[] = "壁紙イメージの別名保存";
+constexpr char kExportFilter[] = "BMP (*.BMP)|*.BMP|PNG (*.PNG)|*.PNG|JPEG (*.JPG)|*.JPG||";
+constexpr char kExportOverwrite[] = "%s は既に存在します。\n上書きしますか？";
+constexpr char kBmpExportFailed[] = "BMPの保存に失敗しました。";
+constexpr char kBitConversionFailed[] = "画像のビット変換に失敗しました。";
+constexpr char kPngExportFailed[] = "PNGの保存に失敗しました。";
+constexpr char kJpegExportFailed[] = "JPEGの保存に失敗しました。";
 // After the changer's file list was rebuilt: the headline and one of the two outcomes.
 constexpr char kChangerListRebuilt[] = "【ファイルリスト再構築完了】\n\n";
 constexpr char kChangerReady[] = "壁紙チェンジャー機能がご利用になれます。";

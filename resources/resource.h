@@ -45,6 +45,15 @@
 #define IDC_HSL_LIGHTNESS_VALUE  1071
 #define IDC_HSL_PREVIEW          1072
 
+// Dialog 149: album comment
+#define IDD_ALBUM_COMMENT        149
+#define IDC_ALBUM_COMMENT        1035   // at most 70 bytes
+
+// Dialog 164: JPEG quality
+#define IDD_JPEG_QUALITY         164
+#define IDC_JPEG_QUALITY         1113   // slider, 0 to 100
+#define IDC_JPEG_QUALITY_TEXT    1115   // "Quality  :  %d%%"
+
 // Dialog 188: desktop icon colours
 #define IDD_ICON_COLOURS         188
 #define IDC_ICON_TEXT_SHELL      1228

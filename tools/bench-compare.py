@@ -165,8 +165,22 @@ info("", ours["BM_Invert"], "ImageMagick negate", theirs["im negate"])
 hsl = ours["BM_AdjustHsl"]
 rows.append(("HSL(30,20,10) 12 Mpx", hsl, "-", None, f"{mpx * 1000 / hsl:.0f} Mpx/s", ">= 100 Mpx/s",
              mpx * 1000 / hsl >= 100))
-png = ours["BM_WritePng"]
-rows.append(("PNG write 1920x1080", png, "-", None, f"{1920 * 1080 / 1000 / png:.1f} Mpx/s", "report", None))
+# PNG write: ours against libpng's defaults in the same process, on the same picture.
+png_sizes = {}
+for entry in entries:
+    if entry.get("run_type") == "iteration" and "BM_PngWrite" in entry["run_name"]:
+        png_sizes[entry["run_name"].replace("/real_time", "")] = entry["bytes"]
+for kind, label in ((0, "enlarged photo"), (1, "screenshot"), (2, "grainy waves")):
+    for w, h in ((1920, 1080), (3840, 2160)):
+        case = f"BM_PngWrite/kind:{kind}/w:{w}/h:{h}"
+        if case not in ours:
+            continue
+        defaults = case.replace("BM_PngWrite", "BM_PngWrite_libpng_defaults")
+        faster(f"PNG {label} {w}x{h}", ours[case], "libpng defaults", ours[defaults], 3)
+        growth = png_sizes[case] / png_sizes[defaults]
+        rows.append((f"  {w * h / 1000 / ours[case]:.0f} Mpx/s, {png_sizes[case] / 1e6:.2f} MB", ours[case],
+                     f"{png_sizes[defaults] / 1e6:.2f} MB", ours[defaults], f"{growth:.3f}x their size", "<= 1.10x",
+                     growth <= 1.10))
 
 print()
 print("Ours: in-process time of one call, best of", runs, "repetitions. Theirs: best of", runs,

@@ -18,6 +18,7 @@ for tool in "${!needed[@]}"; do
   command -v "$tool" >/dev/null || missing+=("${needed[$tool]}")
 done
 [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
+[ -f /usr/include/libdeflate.h ] || missing+=(libdeflate-dev)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ]; then
     echo "== Installing ${missing[*]}"
@@ -30,6 +31,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
+# The PNG write cases enlarge a photo from libjpeg-turbo's test pictures.
+"$root/tools/build-deps.sh" "$root/build/deps" >/dev/null
 echo "== Building the benchmarks (build/bench, Release, no sanitizers)"
 cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DPINWALL_BENCHMARKS=ON \
   -DPINWALL_DEPS_DIR="$root/build/deps/install" >/dev/null
@@ -47,7 +50,6 @@ python3 "$root/tools/bench-compare.py" "$build" "$runs"
 # The same cases in the Windows build that users run, under Wine.
 echo
 echo "== Windows build (i686: SSE2, and AVX2 where the processor has it) under Wine"
-"$root/tools/build-deps.sh" "$root/build/deps" >/dev/null
 "$root/tools/build-bench-deps.sh" "$root/build/deps"
 cmake -S "$root" -B "$root/build/bench-win" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DPINWALL_BENCHMARKS=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DPINWALL_DEPS_DIR="$root/build/deps/install" >/dev/null

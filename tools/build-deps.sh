@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds libjpeg-turbo and libpng for 32-bit Windows from Debian's source tarballs,
-# once, into DEPS/install. The tarballs' test pictures stay in DEPS/src for the tests.
+# Builds libjpeg-turbo, libpng and libdeflate for 32-bit Windows from Debian's
+# source tarballs, once, into DEPS/install. The first two tarballs' test pictures
+# stay in DEPS/src for the tests. libdeflate has a stamp of its own, so that a
+# folder built before it was added only gains it.
 set -euo pipefail
 
 deps=$(realpath -m "${1:?usage: build-deps.sh DEPS-FOLDER}")
@@ -11,40 +13,65 @@ jpeg_tar=libjpeg-turbo_2.1.5.orig.tar.gz
 jpeg_sum=254f3642b04e309fee775123133c6464181addc150499561020312ec61c1bf7c
 png_tar=libpng1.6_1.6.39.orig.tar.gz
 png_sum=a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441
+deflate_tar=libdeflate_1.14.orig.tar.gz
+deflate_sum=89e7df898c37c3427b0f39aadcf733731321a278771d20fc553f92da8d4808ac
+jobs=$(nproc)
 
 stamp="$deps/install/.built-$jpeg_sum-$png_sum"
+deflate_stamp="$deps/install/.built-deflate-$deflate_sum"
 # The tests need the tarballs' pictures as well as the libraries.
 pictures_present() {
   [ -d "$deps/src/libpng/contrib/pngsuite" ] && [ -d "$deps/src/libjpeg-turbo/testimages" ]
 }
-[ -f "$stamp" ] && pictures_present && exit 0
 
-mkdir -p "$deps/download" "$deps/src"
-cd "$deps/download"
+build_jpeg_and_png() {
+  mkdir -p "$deps/download" "$deps/src"
+  cd "$deps/download"
 
-"$here/fetch-source.sh" libjpeg-turbo "$jpeg_tar" "$jpeg_sum"
-"$here/fetch-source.sh" libpng1.6 "$png_tar" "$png_sum"
+  "$here/fetch-source.sh" libjpeg-turbo "$jpeg_tar" "$jpeg_sum"
+  "$here/fetch-source.sh" libpng1.6 "$png_tar" "$png_sum"
 
-rm -rf "$deps/src" "$deps/work" "$deps/install"
-mkdir -p "$deps/src" "$deps/work"
-tar -xzf "$jpeg_tar" -C "$deps/src"
-tar -xzf "$png_tar" -C "$deps/src"
-ln -sfn libjpeg-turbo-2.1.5 "$deps/src/libjpeg-turbo"
-ln -sfn libpng-1.6.39 "$deps/src/libpng"
+  rm -rf "$deps/src" "$deps/work" "$deps/install"
+  mkdir -p "$deps/src" "$deps/work"
+  tar -xzf "$jpeg_tar" -C "$deps/src"
+  tar -xzf "$png_tar" -C "$deps/src"
+  ln -sfn libjpeg-turbo-2.1.5 "$deps/src/libjpeg-turbo"
+  ln -sfn libpng-1.6.39 "$deps/src/libpng"
 
-jobs=$(nproc)
-cmake -S "$deps/src/libjpeg-turbo" -B "$deps/work/jpeg" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/install" \
-  -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_TURBOJPEG=0 -DREQUIRE_SIMD=1 >/dev/null
-cmake --build "$deps/work/jpeg" -j"$jobs" >/dev/null
-cmake --install "$deps/work/jpeg" >/dev/null
+  cmake -S "$deps/src/libjpeg-turbo" -B "$deps/work/jpeg" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/install" \
+    -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_TURBOJPEG=0 -DREQUIRE_SIMD=1 >/dev/null
+  cmake --build "$deps/work/jpeg" -j"$jobs" >/dev/null
+  cmake --install "$deps/work/jpeg" >/dev/null
 
-cmake -S "$deps/src/libpng" -B "$deps/work/png" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/install" \
-  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-  -DZLIB_LIBRARY=/usr/i686-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include >/dev/null
-cmake --build "$deps/work/png" -j"$jobs" >/dev/null
-cmake --install "$deps/work/png" >/dev/null
+  cmake -S "$deps/src/libpng" -B "$deps/work/png" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/install" \
+    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DZLIB_LIBRARY=/usr/i686-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include >/dev/null
+  cmake --build "$deps/work/png" -j"$jobs" >/dev/null
+  cmake --install "$deps/work/png" >/dev/null
 
-touch "$stamp"
-echo "Built libjpeg-turbo 2.1.5 and libpng 1.6.39 for Windows in $deps/install"
+  touch "$stamp"
+  echo "Built libjpeg-turbo 2.1.5 and libpng 1.6.39 for Windows in $deps/install"
+}
+
+# libdeflate's own Makefile; for MinGW it names the static library libdeflatestatic.lib.
+# SSE2 like the program: its match finder uses SSE2 only when compiled for it.
+build_deflate() {
+  mkdir -p "$deps/download" "$deps/work"
+  (cd "$deps/download" && "$here/fetch-source.sh" libdeflate "$deflate_tar" "$deflate_sum")
+  rm -rf "$deps/work/deflate"
+  mkdir -p "$deps/work/deflate"
+  tar -xzf "$deps/download/$deflate_tar" -C "$deps/work/deflate" --strip-components=1
+  make -C "$deps/work/deflate" -j"$jobs" CC=i686-w64-mingw32-gcc-posix AR=i686-w64-mingw32-ar \
+    CFLAGS=-msse2 libdeflatestatic.lib >/dev/null
+  install -d "$deps/install/lib" "$deps/install/include"
+  install -m644 "$deps/work/deflate/libdeflatestatic.lib" "$deps/install/lib"
+  install -m644 "$deps/work/deflate/libdeflate.h" "$deps/install/include"
+  touch "$deflate_stamp"
+  echo "Built libdeflate 1.14 for Windows in $deps/install"
+}
+
+# Building libjpeg-turbo and libpng starts the install folder afresh, libdeflate included.
+[ -f "$stamp" ] && pictures_present || build_jpeg_and_png
+[ -f "$deflate_stamp" ] || build_deflate

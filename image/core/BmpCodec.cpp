@@ -49,7 +49,7 @@ int64_t ReadBmp(const char* path, size_t skip, const uint8_t* memory, size_t mem
     return memory ? ReadFromMemory(memory, memoryLength, skip, out) : ReadFromFile(path, skip, out);
 }
 
-bool WriteBmp(const char* path, const PackedDib& block, size_t length) {
+bool WriteBmp(const char* path, const PackedDib& block, size_t length, std::FILE* file) {
     if (!block || length < kDibHeaderSize || length > block.Length() || length > UINT32_MAX - kBmpFileHeaderSize)
         return false;
     const DibHeader& h = block.Header();
@@ -62,9 +62,8 @@ bool WriteBmp(const char* path, const PackedDib& block, size_t length) {
     PutLittle32(fileHeader + kBmpReservedAt, 0);
     PutLittle32(fileHeader + kBmpPixelOffsetAt, static_cast<uint32_t>(pixelOffset));
 
-    UniqueFile file = OpenFile(path, "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(fileHeader, 1, sizeof fileHeader, file.get()) == sizeof fileHeader &&
-                         std::fwrite(block.Data(), 1, length, file.get()) == length;
-    return FinishCreatedFile(file, path, written);
+    return WriteToFileOrPath(path, file, [&](std::FILE* stream) {
+        return std::fwrite(fileHeader, 1, sizeof fileHeader, stream) == sizeof fileHeader &&
+               std::fwrite(block.Data(), 1, length, stream) == length;
+    });
 }

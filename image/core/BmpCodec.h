@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "image/core/LoadCode.h"
 #include "image/core/PackedDib.h"
@@ -21,5 +22,7 @@
 int64_t ReadBmp(const char* path, size_t skip, const uint8_t* memory, size_t memoryLength, PackedDib& out);
 
 // Writes "BM", the total size length + 14, two zero reserved words, the pixel
-// offset (14 + header + colour table) and the block's length bytes.
-bool WriteBmp(const char* path, const PackedDib& block, size_t length);
+// offset (14 + header + colour table) and the block's length bytes. With file
+// given they are written at its position and the file stays open; otherwise
+// path is created.
+bool WriteBmp(const char* path, const PackedDib& block, size_t length, std::FILE* file = nullptr);

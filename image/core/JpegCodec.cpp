@@ -287,14 +287,13 @@ int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize, const uint8_t
     return static_cast<int64_t>(out.Length());
 }
 
-bool WriteJpeg(const PackedDib& block, const char* path, int quality) {
+bool WriteJpeg(const PackedDib& block, const char* path, int quality, std::FILE* file) {
     if (!block.IsWorkingForm()) return false;
-    UniqueFile file = OpenFile(path, "wb");
-    if (!file) return false;
-    EncodeSession session;
-    session.file = file.get();
-    session.block = &block;
-    session.quality = quality;
-    const bool written = Guarded(session, Encode);
-    return FinishCreatedFile(file, path, written);
+    return WriteToFileOrPath(path, file, [&](std::FILE* stream) {
+        EncodeSession session;
+        session.file = stream;
+        session.block = &block;
+        session.quality = quality;
+        return Guarded(session, Encode);
+    });
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "image/core/LoadCode.h"
 #include "image/core/PackedDib.h"
@@ -24,4 +25,6 @@ int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize, const uint8_t
                  size_t memoryLength = 0);
 
 // Writes a 24-bit block as a baseline JPEG of the given quality (0 to 100).
-bool WriteJpeg(const PackedDib& block, const char* path, int quality);
+// With file given the stream is written at its position and the file stays
+// open; otherwise path is created.
+bool WriteJpeg(const PackedDib& block, const char* path, int quality, std::FILE* file = nullptr);

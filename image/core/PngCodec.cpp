@@ -1,13 +1,19 @@
 #include "image/core/PngCodec.h"
 
+#include <libdeflate.h>
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "image/core/PictureSource.h"
 #include "image/core/StdFile.h"
@@ -39,22 +45,6 @@ public:
     png_infop info_;
 };
 
-class PngWriteStructs {
-public:
-    PngWriteStructs()
-        : png_(png_create_write_struct(kPngVersion, nullptr, nullptr, nullptr)),
-          info_(png_ ? png_create_info_struct(png_) : nullptr) {}
-    ~PngWriteStructs() {
-        if (png_) png_destroy_write_struct(&png_, &info_);
-    }
-    PngWriteStructs(const PngWriteStructs&) = delete;
-    PngWriteStructs& operator=(const PngWriteStructs&) = delete;
-
-    bool Created() const { return png_ && info_; }
-    png_structp png_;
-    png_infop info_;
-};
-
 // The PNG's bytes, read in order from a picture in memory or an open file.
 struct PngSource {
     explicit PngSource(PictureSource source) : bytes(source) {}
@@ -76,13 +66,6 @@ void ReadFromSource(png_structp png, png_bytep data, size_t length) {
         png_error(png, "the picture ends early");
     }
 }
-
-void WriteToFile(png_structp png, png_bytep data, size_t length) {
-    if (std::fwrite(data, 1, length, static_cast<std::FILE*>(png_get_io_ptr(png))) != length)
-        png_error(png, "the picture cannot be written");
-}
-
-void FlushFile(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))); }
 
 // The block a decoded picture goes into.
 struct PngLayout {
@@ -231,19 +214,248 @@ void FillColorTable(png_structp png, png_infop info, const PngLayout& layout, ui
     }
 }
 
-// Writes the rows top first: the last stored row is the picture's top row.
-bool EncodePng(png_structp png, png_infop info, std::FILE* file, const DibHeader& header, const uint8_t* firstRow,
-               uint32_t stride) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_write_fn(png, file, WriteToFile, FlushFile);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(header.width), static_cast<png_uint_32>(header.height),
-                 kBitsPerSample, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_set_bgr(png);
-    for (int32_t k = header.height - 1; k >= 0; --k) png_write_row(png, firstRow + static_cast<size_t>(k) * stride);
-    png_write_end(png, info);
+// ---- Writing: the chunks are ours, around one zlib stream of filtered rows,
+// compressed by libdeflate at its fastest level. One filter serves every row:
+// Up (the difference to the row above) or Paeth (to a guess from the left,
+// upper and upper-left neighbours), whichever compresses a sample of the
+// picture's rows better. Up suits screenshots and enlarged pictures, whose
+// flat areas and repeated rows it turns into runs, Paeth photos at their own
+// size. This is several times faster than libpng's defaults (every filter
+// tried on each row, zlib level 6) at about the same size.
+
+constexpr int kFastestDeflateLevel = 1;
+// The filtered rows are compressed as one piece up to this many bytes (a 5K
+// screen, 5120 x 2880, fits); a larger picture is streamed through zlib at
+// kStreamedLevel, which keeps the memory it needs to a few rows.
+constexpr uint64_t kWholePieceLimit = uint64_t{48} << 20;
+constexpr int kStreamedLevel = 4;
+// The filter sample: strips of kSampleStrip rows, one every kSamplePeriod
+// rows; a picture of up to 2 periods is sampled whole.
+constexpr int32_t kSampleStrip = 8, kSamplePeriod = 256;
+// Compressed bytes per IDAT chunk.
+constexpr size_t kIdatLength = size_t{1} << 20;
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+enum class RowFilter : uint8_t { kUp = 2, kPaeth = 4 };
+
+bool PutBytes(std::FILE* file, const void* data, size_t length) {
+    return length == 0 || std::fwrite(data, 1, length, file) == length;
+}
+
+void PutBig32(uint8_t* at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+// One chunk of at most kIdatLength bytes: length, type, data and the CRC of
+// type and data.
+bool PutChunk(std::FILE* file, const char* type, const uint8_t* data, size_t length) {
+    uint8_t head[8];
+    PutBig32(head, static_cast<uint32_t>(length));
+    std::memcpy(head + 4, type, 4);
+    uLong crc = crc32(0, head + 4, 4);
+    if (length > 0) crc = crc32(crc, data, static_cast<uInt>(length));  // crc32 of no buffer would be 0
+    uint8_t tail[4];
+    PutBig32(tail, static_cast<uint32_t>(crc));
+    return PutBytes(file, head, sizeof head) && PutBytes(file, data, length) && PutBytes(file, tail, sizeof tail);
+}
+
+// Signature and header: 8 bits per sample, colour type RGB, deflate, adaptive
+// filtering (the only method), no interlace.
+bool PutSignatureAndHeader(std::FILE* file, const DibHeader& header) {
+    uint8_t ihdr[13] = {};
+    PutBig32(ihdr, static_cast<uint32_t>(header.width));
+    PutBig32(ihdr + 4, static_cast<uint32_t>(header.height));
+    ihdr[8] = kBitsPerSample;
+    ihdr[9] = PNG_COLOR_TYPE_RGB;
+    return PutBytes(file, kPngSignature, sizeof kPngSignature) && PutChunk(file, "IHDR", ihdr, sizeof ihdr);
+}
+
+bool PutIdatChunks(std::FILE* file, const uint8_t* stream, size_t length) {
+    for (size_t done = 0; done < length; done += kIdatLength)
+        if (!PutChunk(file, "IDAT", stream + done, std::min(length - done, kIdatLength))) return false;
     return true;
+}
+
+// Of the neighbours a (left), b (above) and c (upper left), the one nearest to
+// a + b - c, ties going to a, then b.
+uint8_t PaethGuess(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// The picture's rows top first, as PNG stores them: a filter byte, then red,
+// green and blue samples filtered against the row above.
+class FilteredRows {
+public:
+    FilteredRows(const DibHeader& header, const uint8_t* firstRow)
+        : firstRow_(firstRow), height_(header.height), samples_(3 * static_cast<size_t>(header.width)),
+          stride_(RowStride(header.width, 24)) {}
+    size_t Length() const { return samples_ + 1; }
+    uint64_t TotalLength() const { return uint64_t{Length()} * static_cast<uint32_t>(height_); }
+    int32_t Count() const { return height_; }
+
+    // Row k from the top into out (Length() bytes). Above the top row PNG
+    // counts a row of zeros: there Up keeps the samples, Paeth guesses the left one.
+    void Filter(int32_t k, RowFilter filter, uint8_t* out) const {
+        const uint8_t* row = Stored(k);
+        uint8_t* samples = out + 1;
+        out[0] = static_cast<uint8_t>(filter);
+        if (k == 0) {
+            ToRgb(row, 0, 0, 0, samples);
+            const bool fromLeft = filter == RowFilter::kPaeth;
+            for (size_t i = 3; i < samples_; i += 3)
+                ToRgb(row + i, fromLeft ? row[i - 3] : 0, fromLeft ? row[i - 2] : 0, fromLeft ? row[i - 1] : 0, samples + i);
+            return;
+        }
+        const uint8_t* above = Stored(k - 1);
+        if (filter == RowFilter::kUp) {
+            for (size_t i = 0; i < samples_; i += 3) ToRgb(row + i, above[i], above[i + 1], above[i + 2], samples + i);
+            return;
+        }
+        ToRgb(row, above[0], above[1], above[2], samples);  // no left neighbour: the guess is the upper one
+        for (size_t i = 3; i < samples_; i += 3)
+            ToRgb(row + i, PaethGuess(row[i - 3], above[i], above[i - 3]), PaethGuess(row[i - 2], above[i + 1], above[i - 2]),
+                  PaethGuess(row[i - 1], above[i + 2], above[i - 1]), samples + i);
+    }
+
+private:
+    // The last stored row is the picture's top row.
+    const uint8_t* Stored(int32_t k) const { return firstRow_ + static_cast<size_t>(height_ - 1 - k) * stride_; }
+    // One pixel's differences to the guesses, from blue, green, red to red, green, blue.
+    static void ToRgb(const uint8_t* bgr, uint8_t blue, uint8_t green, uint8_t red, uint8_t* rgb) {
+        rgb[0] = static_cast<uint8_t>(bgr[2] - red);
+        rgb[1] = static_cast<uint8_t>(bgr[1] - green);
+        rgb[2] = static_cast<uint8_t>(bgr[0] - blue);
+    }
+
+    const uint8_t* firstRow_;
+    int32_t height_;
+    size_t samples_;
+    uint32_t stride_;
+};
+
+std::unique_ptr<uint8_t[]> TryAllocate(uint64_t length) {
+    if (length > SIZE_MAX) return nullptr;
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
+}
+
+struct CompressorFreer {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+using UniqueCompressor = std::unique_ptr<libdeflate_compressor, CompressorFreer>;
+
+// The rows the filter is chosen on, top first.
+std::vector<int32_t> SampleRows(int32_t height) {
+    std::vector<int32_t> rows;
+    if (height <= 2 * kSamplePeriod) {
+        for (int32_t k = 0; k < height; ++k) rows.push_back(k);
+        return rows;
+    }
+    for (int32_t start = kSamplePeriod / 2; start + kSampleStrip <= height; start += kSamplePeriod)
+        for (int32_t k = start; k < start + kSampleStrip; ++k) rows.push_back(k);
+    return rows;
+}
+
+// The compressed length of the sample rows under the filter; SIZE_MAX when
+// memory is short.
+size_t SampleLength(const FilteredRows& rows, const std::vector<int32_t>& sample, RowFilter filter,
+                    libdeflate_compressor* compressor) {
+    const size_t length = sample.size() * rows.Length();
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, length);
+    const std::unique_ptr<uint8_t[]> filtered = TryAllocate(length), stream = TryAllocate(bound);
+    if (!filtered || !stream) return SIZE_MAX;
+    for (size_t i = 0; i < sample.size(); ++i) rows.Filter(sample[i], filter, filtered.get() + i * rows.Length());
+    const size_t compressed = libdeflate_zlib_compress(compressor, filtered.get(), length, stream.get(), bound);
+    return compressed ? compressed : SIZE_MAX;
+}
+
+// Up, unless Paeth compresses the sample smaller.
+RowFilter ChooseFilter(const FilteredRows& rows, libdeflate_compressor* compressor) {
+    const std::vector<int32_t> sample = SampleRows(rows.Count());
+    const size_t paeth = SampleLength(rows, sample, RowFilter::kPaeth, compressor);
+    return paeth < SampleLength(rows, sample, RowFilter::kUp, compressor) ? RowFilter::kPaeth : RowFilter::kUp;
+}
+
+enum class IdatResult { kWritten, kFailed, kNoMemory };
+
+// Filters every row into one block and compresses it in one call.
+IdatResult PutWholePiece(std::FILE* file, const FilteredRows& rows, RowFilter filter,
+                         libdeflate_compressor* compressor) {
+    const size_t length = static_cast<size_t>(rows.TotalLength());
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, length);
+    const std::unique_ptr<uint8_t[]> filtered = TryAllocate(length), stream = TryAllocate(bound);
+    if (!filtered || !stream) return IdatResult::kNoMemory;
+    for (int32_t k = 0; k < rows.Count(); ++k) rows.Filter(k, filter, filtered.get() + static_cast<size_t>(k) * rows.Length());
+    const size_t compressed = libdeflate_zlib_compress(compressor, filtered.get(), length, stream.get(), bound);
+    if (compressed == 0) return IdatResult::kFailed;
+    return PutIdatChunks(file, stream.get(), compressed) ? IdatResult::kWritten : IdatResult::kFailed;
+}
+
+class Deflater {
+public:
+    Deflater() { ready_ = deflateInit(&stream_, kStreamedLevel) == Z_OK; }
+    ~Deflater() {
+        if (ready_) deflateEnd(&stream_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+    bool Ready() const { return ready_; }
+    z_stream& Stream() { return stream_; }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
+// Compresses length bytes (finishing the stream when last is set), putting an
+// IDAT chunk out whenever the output piece is full.
+bool DeflateInto(std::FILE* file, Deflater& deflater, const uint8_t* data, size_t length, bool last, uint8_t* piece) {
+    z_stream& stream = deflater.Stream();
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.avail_in = static_cast<uInt>(length);
+    for (;;) {
+        const int result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+        if (result == Z_STREAM_ERROR) return false;
+        const bool full = stream.avail_out == 0;
+        if (full || (last && result == Z_STREAM_END)) {
+            if (!PutIdatChunks(file, piece, kIdatLength - stream.avail_out)) return false;
+            stream.next_out = piece;
+            stream.avail_out = static_cast<uInt>(kIdatLength);
+        }
+        if (last ? result == Z_STREAM_END : stream.avail_in == 0 && !full) return true;
+    }
+}
+
+// Filters and compresses one row at a time.
+IdatResult PutStreamedPieces(std::FILE* file, const FilteredRows& rows, RowFilter filter) {
+    Deflater deflater;
+    const std::unique_ptr<uint8_t[]> row = TryAllocate(rows.Length()), piece = TryAllocate(kIdatLength);
+    if (!deflater.Ready() || !row || !piece) return IdatResult::kNoMemory;
+    deflater.Stream().next_out = piece.get();
+    deflater.Stream().avail_out = static_cast<uInt>(kIdatLength);
+    for (int32_t k = 0; k < rows.Count(); ++k) {
+        rows.Filter(k, filter, row.get());
+        if (!DeflateInto(file, deflater, row.get(), rows.Length(), k + 1 == rows.Count(), piece.get()))
+            return IdatResult::kFailed;
+    }
+    return IdatResult::kWritten;
+}
+
+// The whole piece when it is small enough and its memory can be had, else the
+// stream (with Up when not even the filter sample could be compressed).
+bool PutImageData(std::FILE* file, const FilteredRows& rows) {
+    const UniqueCompressor compressor(libdeflate_alloc_compressor(kFastestDeflateLevel));
+    const RowFilter filter = compressor ? ChooseFilter(rows, compressor.get()) : RowFilter::kUp;
+    if (compressor && rows.TotalLength() <= kWholePieceLimit) {
+        const IdatResult whole = PutWholePiece(file, rows, filter, compressor.get());
+        if (whole != IdatResult::kNoMemory) return whole == IdatResult::kWritten;
+    }
+    return PutStreamedPieces(file, rows, filter) == IdatResult::kWritten;
+}
+
+bool EncodePng(std::FILE* file, const DibHeader& header, const uint8_t* firstRow) {
+    return PutSignatureAndHeader(file, header) && PutImageData(file, FilteredRows(header, firstRow)) &&
+           PutChunk(file, "IEND", nullptr, 0) && std::fflush(file) == 0;
 }
 
 }  // namespace
@@ -284,18 +496,6 @@ int64_t ReadPng(const char* path, size_t skip, const uint8_t* memory, size_t mem
 }
 
 bool WritePng(const char* path, const DibHeader& header, const uint8_t* firstRow, std::FILE* file) {
-    const uint32_t stride = RowStride(header.width, 24);
-    if (!firstRow || header.width <= 0 || header.height <= 0 || stride == 0) return false;
-    UniqueFile created;
-    if (!file) {
-        created = OpenFile(path, "wb");
-        if (!created) return false;
-    }
-    bool written = false;
-    {
-        PngWriteStructs structs;
-        written = structs.Created() &&
-                  EncodePng(structs.png_, structs.info_, file ? file : created.get(), header, firstRow, stride);
-    }
-    return created ? FinishCreatedFile(created, path, written) : written;
+    if (!firstRow || !FitsPictureLimit(header.width, header.height)) return false;
+    return WriteToFileOrPath(path, file, [&](std::FILE* stream) { return EncodePng(stream, header, firstRow); });
 }

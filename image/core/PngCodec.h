@@ -21,8 +21,12 @@
 // length (one spare zero row included) or a code; out stays empty on failure.
 int64_t ReadPng(const char* path, size_t skip, const uint8_t* memory, size_t memoryLength, PackedDib& out);
 
-// Writes rows of 24-bit pixels as an RGB PNG of 8 bits per sample, top row
-// first. header gives width and height; firstRow is the first stored (bottom)
-// row, rows (width * 3 + 3) / 4 * 4 bytes apart. With file given the stream is
-// written at its position and the file stays open; otherwise path is created.
+// Writes rows of 24-bit pixels as an RGB PNG of 8 bits per sample, not
+// interlaced, top row first. header gives width and height (within the picture
+// size limit); firstRow is the first stored (bottom) row, rows
+// (width * 3 + 3) / 4 * 4 bytes apart. The rows are filtered with Up or Paeth,
+// whichever suits the picture, and compressed by libdeflate's fastest level.
+// With file given the stream is written at its position and the file stays
+// open; otherwise path is created (and removed again when the write fails).
+// False when a write or the final flush fails.
 bool WritePng(const char* path, const DibHeader& header, const uint8_t* firstRow, std::FILE* file = nullptr);

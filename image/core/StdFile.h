@@ -32,3 +32,14 @@ inline bool FinishCreatedFile(UniqueFile& file, const char* path, bool written) 
     std::remove(path);
     return false;
 }
+
+// Runs write(stream) on file when one is given (it stays open), else on path
+// created for it and finished as above.
+template <typename Write>
+bool WriteToFileOrPath(const char* path, std::FILE* file, Write&& write) {
+    if (file) return write(file);
+    UniqueFile created = OpenFile(path, "wb");
+    if (!created) return false;
+    const bool written = write(created.get());
+    return FinishCreatedFile(created, path, written);
+}

@@ -638,6 +638,21 @@ TEST(BmpWriting, PixelOffsetCountsTheColourTable) {
     std::remove(kPath);
 }
 
+TEST(BmpWriting, WritesIntoAnOpenFileThatStaysOpen) {
+    PackedDib block = PackedDib::Make24(3, 2);
+    block.Pixel24(2, 1)[0] = 77;
+    std::FILE* file = std::fopen(kPath, "wb");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(WriteBmp(nullptr, block, block.Length(), file));
+    EXPECT_EQ(std::ftell(file), static_cast<long>(block.Length() + 14));  // still open, at the end
+    EXPECT_EQ(std::fclose(file), 0);
+    const Bytes written = FileBytes(kPath);
+    ASSERT_EQ(written.size(), block.Length() + 14);
+    EXPECT_EQ(Get32(written, 2), written.size());
+    EXPECT_EQ(std::memcmp(&written[14], block.Data(), block.Length()), 0);
+    std::remove(kPath);
+}
+
 TEST(BmpWriting, RefusesALengthPastTheBlock) {
     std::remove(kPath);
     PackedDib block = PackedDib::Make24(2, 2);

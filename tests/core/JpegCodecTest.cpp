@@ -247,6 +247,19 @@ TEST_F(JpegFiles, WrittenPictureReadsBackAndTheBlockIsUntouched) {
                 EXPECT_NEAR(decoded.Pixel24(x, y)[c], picture.Pixel24(x, y)[c], 12) << x << "," << y << " " << c;
 }
 
+TEST_F(JpegFiles, WritesIntoAnOpenFileThatStaysOpen) {
+    const std::string path = Name("open.jpg");
+    const PackedDib picture = SmoothPicture(9, 6);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(WriteJpeg(picture, nullptr, 90, file));
+    const long end = std::ftell(file);  // still open, at the end
+    EXPECT_EQ(std::fclose(file), 0);
+    EXPECT_GT(end, 100);
+    PackedDib decoded;
+    ExpectWorkingHeader(decoded, ReadJpeg(decoded, path.c_str(), 0), 9, 6);
+}
+
 TEST_F(JpegFiles, WritingRefusesWhatItCannotWrite) {
     PackedDib eightBit = PackedDib::Allocate(40 + 1024 + 4);
     eightBit.Header() = DibHeader{40, 1, 1, 1, 8};

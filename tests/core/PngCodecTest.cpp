@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "image/core/BmpCodec.h"
+#include "image/core/JpegCodec.h"
+#include "image/core/Resize.h"
 #include "tests/core/AllocationProbe.h"
 #include "tests/core/FileBytes.h"
 #include "tests/core/PixelColour.h"
@@ -649,6 +652,200 @@ TEST_F(PngFiles, FromMemoryGivesTheSameBlockAsFromTheFile) {
     EXPECT_EQ(ReadPng(nullptr, bytes.size() + 1, bytes.data(), bytes.size(), block), kLoadDecodeFailed);
     EXPECT_EQ(ReadPng(nullptr, 140, bytes.data(), 160, block), kLoadDecodeFailed);  // cut in the header
     EXPECT_FALSE(block);
+}
+
+// ---- The writer against other readers.
+
+// The block's pixels top row first in red, green, blue order: what a PNG
+// decoder gives for the picture.
+std::vector<uint8_t> TopDownRgb(PackedDib& block) {
+    std::vector<uint8_t> rgb;
+    for (int32_t y = 0; y < block.Header().height; ++y)
+        for (int32_t x = 0; x < block.Header().width; ++x) {
+            const uint8_t* pixel = block.Pixel24(x, y);
+            rgb.insert(rgb.end(), {pixel[2], pixel[1], pixel[0]});
+        }
+    return rgb;
+}
+
+PackedDib FromJpeg(const std::string& path) {
+    PackedDib block;
+    EXPECT_GT(ReadJpeg(block, path.c_str(), 0), 0) << path;
+    return block;
+}
+
+PackedDib FromBmp(const std::string& path) {
+    PackedDib block;
+    EXPECT_GT(ReadBmp(path.c_str(), 0, nullptr, 0, block), 0) << path;
+    return block;
+}
+
+PackedDib FromPng(const std::string& path) {
+    PackedDib block;
+    EXPECT_GT(ReadPng(path.c_str(), 0, nullptr, 0, block), 0) << path;
+    return block;
+}
+
+PackedDib Enlarged(PackedDib source, int32_t width, int32_t height) {
+    PackedDib out;
+    EXPECT_TRUE(source && CubicEnlarge(source, width, height, out, nullptr));
+    return out;
+}
+
+const std::string kPhotos = PINWALL_TEST_PICTURES "/libjpeg-turbo/testimages/";
+const std::string kScreen = PINWALL_FIXTURES "/png-write/screen.png";  // ImageMagick's desktop (make-fixtures.sh)
+
+// PNG's row filters Up (the row above) and Paeth (the nearest of the left,
+// upper and upper-left neighbours).
+constexpr int kUp = 2, kPaeth = 4;
+
+struct WrittenCase {
+    const char* name;
+    std::function<PackedDib()> make;
+    int filter;  // the filter of every row
+};
+
+// Photos and a screenshot from other programs, and sizes whose rows carry
+// padding or that have a single row or column. Photos at their own size
+// compress best with Paeth, enlarged pictures and flat areas with Up.
+const WrittenCase kWrittenCases[] = {
+    {"photo", [] { return FromJpeg(kPhotos + "testorig.jpg"); }, kPaeth},
+    {"noisy photo", [] { return FromBmp(kPhotos + "nightshot_iso_100.bmp"); }, kPaeth},
+    {"enlarged photo", [] { return Enlarged(FromJpeg(kPhotos + "testorig.jpg"), 1135, 745); }, kUp},
+    {"screen", [] { return FromPng(kScreen); }, kPaeth},
+    {"one pixel", [] { return Pattern(1, 1); }, kUp},
+    {"one row", [] { return Pattern(9, 1); }, kUp},
+    {"one column", [] { return Pattern(1, 9); }, kUp},
+};
+
+// The filter bytes of the rows, top first, from the decompressed image data.
+std::vector<int> RowFilters(const std::vector<uint8_t>& png) {
+    std::vector<uint8_t> stream;
+    for (size_t at = 8; at + 12 <= png.size(); at += 12 + Big32(png, at))
+        if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) stream.insert(stream.end(), &png[at + 8], &png[at + 8 + Big32(png, at)]);
+    const size_t rowLength = 3 * Big32(png, kIhdrAt + 8) + 1, rows = Big32(png, kIhdrAt + 12);
+    std::vector<uint8_t> raw(rowLength * rows);
+    uLongf length = static_cast<uLongf>(raw.size());
+    EXPECT_EQ(uncompress(raw.data(), &length, stream.data(), static_cast<uLong>(stream.size())), Z_OK);
+    EXPECT_EQ(length, raw.size());
+    std::vector<int> filters;
+    for (size_t y = 0; y < rows; ++y) filters.push_back(raw[y * rowLength]);
+    return filters;
+}
+
+TEST_F(PngFiles, WrittenPicturesDecodeToTheSamePixelsInImageMagick) {
+#ifdef _WIN32
+    GTEST_SKIP() << "ImageMagick runs in the native build only";
+#else
+    ASSERT_EQ(std::system("convert -version >/dev/null 2>&1"), 0)
+        << "ImageMagick's convert is missing (tools/ensure-packages.sh installs it)";
+    for (const WrittenCase& c : kWrittenCases) {
+        SCOPED_TRACE(c.name);
+        PackedDib block = c.make();
+        ASSERT_TRUE(block.IsWorkingForm());
+        const std::string png = Name("written.png"), rgb = Name("written.rgb");
+        ASSERT_TRUE(WritePng(png.c_str(), block.Header(), block.Bits()));
+        const std::string command = "convert '" + png + "' -depth 8 'rgb:" + rgb + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_TRUE(FileBytes(rgb) == TopDownRgb(block));
+    }
+#endif
+}
+
+TEST_F(PngFiles, EachPictureGetsTheFilterThatSuitsItAndReadsBackInLibpng) {
+    for (const WrittenCase& c : kWrittenCases) {
+        SCOPED_TRACE(c.name);
+        PackedDib block = c.make();
+        const std::string png = Name("filtered.png");
+        ASSERT_TRUE(WritePng(png.c_str(), block.Header(), block.Bits()));
+        EXPECT_EQ(RowFilters(FileBytes(png)), std::vector<int>(static_cast<size_t>(block.Header().height), c.filter));
+
+        png_image image;
+        const std::vector<uint8_t> reference = ReferenceBgr(png, image);
+        const size_t rowBytes = 3 * static_cast<size_t>(block.Header().width);
+        ASSERT_EQ(reference.size(), rowBytes * static_cast<size_t>(block.Header().height));
+        for (int32_t y = 0; y < block.Header().height; ++y)
+            EXPECT_EQ(std::memcmp(&reference[rowBytes * static_cast<size_t>(y)], block.Pixel24(0, y), rowBytes), 0) << "row " << y;
+    }
+}
+
+// The size libpng's defaults give (every filter tried per row, zlib level 6).
+size_t LibpngDefaultSize(PackedDib& block) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(block.Header().width);
+    image.height = static_cast<png_uint_32>(block.Header().height);
+    image.format = PNG_FORMAT_RGB;
+    const std::vector<uint8_t> rgb = TopDownRgb(block);
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr));
+    return size;
+}
+
+TEST_F(PngFiles, FilesStayWithinATenthOverLibpngsDefaults) {
+    for (const WrittenCase& c : kWrittenCases) {
+        PackedDib block = c.make();
+        if (block.Header().width < 100) continue;  // a few bytes of chunks outweigh tiny pictures
+        SCOPED_TRACE(c.name);
+        const std::string png = Name("small.png");
+        ASSERT_TRUE(WritePng(png.c_str(), block.Header(), block.Bits()));
+        EXPECT_LE(FileBytes(png).size(), LibpngDefaultSize(block) * 11 / 10);
+    }
+}
+
+// The second byte of the zlib header carries the compressor's level class:
+// 1 for libdeflate's fastest level, 94 for zlib's level 4.
+uint8_t ZlibLevelByte(const std::vector<uint8_t>& png) { return png[ChunkAt(png, "IDAT") + 9]; }
+
+TEST_F(PngFiles, PicturesOverOnePieceAreStreamedInSeveralChunksAndReadBack) {
+    // 4096 x 4100: 50.4 MB of filtered rows, over the 48 MiB compressed in one
+    // piece. Noise in the top rows fills several 1 MiB chunks.
+    constexpr int32_t kWidth = 4096, kHeight = 4100, kNoisyRows = 300;
+    PackedDib block = PackedDib::Make24(kWidth, kHeight);
+    ASSERT_TRUE(block);
+    const uint32_t stride = RowStride(kWidth, 24);
+    uint32_t noise = 99;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        uint8_t* row = block.Bits() + static_cast<size_t>(kHeight - 1 - y) * stride;
+        for (uint32_t i = 0; i < 3u * kWidth; ++i)
+            row[i] = y < kNoisyRows ? static_cast<uint8_t>((noise = noise * 1103515245 + 12345) >> 24)
+                                    : static_cast<uint8_t>(i * 7 + y * 31);
+    }
+    const std::string path = Name("streamed.png");
+    ASSERT_TRUE(WritePng(path.c_str(), block.Header(), block.Bits()));
+    const std::vector<uint8_t> png = FileBytes(path);
+    EXPECT_EQ(ZlibLevelByte(png), 94);
+    size_t chunks = 0;
+    for (size_t at = 8; at + 12 <= png.size(); at += 12 + Big32(png, at)) chunks += std::memcmp(&png[at + 4], "IDAT", 4) == 0;
+    EXPECT_GT(chunks, 2u);
+
+    png_image image;
+    const std::vector<uint8_t> reference = ReferenceBgr(path, image);
+    ASSERT_EQ(reference.size(), size_t{3} * kWidth * kHeight);
+    for (int32_t y = 0; y < kHeight; ++y)
+        ASSERT_EQ(std::memcmp(&reference[size_t{3} * kWidth * y], block.Pixel24(0, y), 3u * kWidth), 0) << "row " << y;
+
+    PackedDib small = Pattern(5, 3);
+    ASSERT_TRUE(WritePng(path.c_str(), small.Header(), small.Bits()));
+    EXPECT_EQ(ZlibLevelByte(FileBytes(path)), 1);
+}
+
+TEST_F(PngFiles, FailedWritesIntoAnOpenFileAreReported) {
+    PackedDib block = Pattern(4, 4);
+    const std::string path = Write("read-only.png", {1, 2, 3});
+    std::FILE* readOnly = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(readOnly);
+    EXPECT_FALSE(WritePng(nullptr, block.Header(), block.Bits(), readOnly));
+    std::fclose(readOnly);
+#ifndef _WIN32
+    // A full disk: the few hundred bytes wait in the file's buffer until the
+    // end, where the flush fails.
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_TRUE(full);
+    EXPECT_FALSE(WritePng(nullptr, block.Header(), block.Bits(), full));
+    std::fclose(full);
+#endif
 }
 
 }  // namespace
