@@ -1,4 +1,5 @@
-# libjpeg-turbo, libpng and libdeflate (the PNG writer's compressor): Debian's
+# libjpeg-turbo, libpng and libdeflate (the PNG writer's compressor), and
+# libwebp with its demuxer for the WebP plug-in's decoder: Debian's
 # for the native build, our own builds of the same releases for Windows
 # (tools/build-deps.sh). The first two tarballs' test pictures serve the tests
 # of both builds.
@@ -17,6 +18,12 @@ if(WIN32)
   set_target_properties(pinwall_deflate PROPERTIES IMPORTED_LOCATION "${PINWALL_DEPS_DIR}/lib/libdeflatestatic.lib"
                                                    INTERFACE_INCLUDE_DIRECTORIES "${PINWALL_DEPS_DIR}/include")
   set(PINWALL_CODEC_LIBRARIES pinwall_png pinwall_jpeg pinwall_deflate)
+  add_library(pinwall_webp STATIC IMPORTED)
+  set_target_properties(pinwall_webp PROPERTIES IMPORTED_LOCATION "${PINWALL_DEPS_DIR}/lib/libwebp.a"
+                                                INTERFACE_INCLUDE_DIRECTORIES "${PINWALL_DEPS_DIR}/include")
+  add_library(pinwall_webpdemux STATIC IMPORTED)
+  set_target_properties(pinwall_webpdemux PROPERTIES IMPORTED_LOCATION "${PINWALL_DEPS_DIR}/lib/libwebpdemux.a"
+                                                     INTERFACE_LINK_LIBRARIES pinwall_webp)
 else()
   find_package(PNG REQUIRED)
   find_package(JPEG REQUIRED)
@@ -31,4 +38,17 @@ else()
   set_target_properties(pinwall_deflate PROPERTIES IMPORTED_LOCATION "${PINWALL_DEFLATE_LIBRARY}"
                                                    INTERFACE_INCLUDE_DIRECTORIES "${PINWALL_DEFLATE_INCLUDE_DIR}")
   set(PINWALL_CODEC_LIBRARIES PNG::PNG JPEG::JPEG ZLIB::ZLIB pinwall_deflate)
+  # libwebp-dev's CMake package and pkg-config files vary between releases: the plain libraries.
+  find_path(PINWALL_WEBP_INCLUDE_DIR webp/demux.h)
+  find_library(PINWALL_WEBP_LIBRARY webp)
+  find_library(PINWALL_WEBPDEMUX_LIBRARY webpdemux)
+  if(NOT PINWALL_WEBP_INCLUDE_DIR OR NOT PINWALL_WEBP_LIBRARY OR NOT PINWALL_WEBPDEMUX_LIBRARY)
+    message(FATAL_ERROR "libwebp is missing: install libwebp-dev (tools/ensure-packages.sh does)")
+  endif()
+  add_library(pinwall_webp UNKNOWN IMPORTED)
+  set_target_properties(pinwall_webp PROPERTIES IMPORTED_LOCATION "${PINWALL_WEBP_LIBRARY}"
+                                                INTERFACE_INCLUDE_DIRECTORIES "${PINWALL_WEBP_INCLUDE_DIR}")
+  add_library(pinwall_webpdemux UNKNOWN IMPORTED)
+  set_target_properties(pinwall_webpdemux PROPERTIES IMPORTED_LOCATION "${PINWALL_WEBPDEMUX_LIBRARY}"
+                                                     INTERFACE_LINK_LIBRARIES pinwall_webp)
 endif()

@@ -8,7 +8,7 @@ find_package(ZLIB REQUIRED)
 file(GLOB PLUGIN_CORE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/plugins/core/*.cpp)
 add_library(pinwall_plugin_core STATIC ${PLUGIN_CORE_SOURCES})
 target_compile_options(pinwall_plugin_core PRIVATE ${PINWALL_WARNINGS})
-target_link_libraries(pinwall_plugin_core PUBLIC pinwall_core ZLIB::ZLIB)
+target_link_libraries(pinwall_plugin_core PUBLIC pinwall_core ZLIB::ZLIB pinwall_webpdemux)
 
 # Natively only: the tests make their archives and pictures with Debian's zip
 # and ImageMagick, which Wine cannot run; under Wine the DLLs are tested whole.
@@ -62,7 +62,8 @@ if(WIN32)
   endforeach()
 
   set(own_plugins)
-  foreach(plugin "zip;axpwzip;Zip;archive" "gif;ifpwgif;Gif;picture" "pnm;ifpwpnm;Pnm;picture")
+  foreach(plugin "zip;axpwzip;Zip;archive" "gif;ifpwgif;Gif;picture" "pnm;ifpwpnm;Pnm;picture"
+                "webp;ifpwwebp;Webp;picture")
     list(GET plugin 0 dir)
     list(GET plugin 1 file)
     list(GET plugin 2 source)

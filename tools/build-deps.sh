@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds libjpeg-turbo, libpng and libdeflate for 32-bit Windows from Debian's
-# source tarballs, once, into DEPS/install. The first two tarballs' test pictures
-# stay in DEPS/src for the tests. libdeflate has a stamp of its own, so that a
-# folder built before it was added only gains it.
+# Builds libjpeg-turbo, libpng, libdeflate and libwebp for 32-bit Windows from
+# Debian's source tarballs, once, into DEPS/install. The first two tarballs' test
+# pictures stay in DEPS/src for the tests. libdeflate and libwebp have stamps of
+# their own, so that a folder built before they were added only gains them.
 set -euo pipefail
 
 deps=$(realpath -m "${1:?usage: build-deps.sh DEPS-FOLDER}")
@@ -15,10 +15,15 @@ png_tar=libpng1.6_1.6.39.orig.tar.gz
 png_sum=a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441
 deflate_tar=libdeflate_1.14.orig.tar.gz
 deflate_sum=89e7df898c37c3427b0f39aadcf733731321a278771d20fc553f92da8d4808ac
+webp_tar=libwebp_1.2.4.orig.tar.gz
+webp_sum=7bf5a8a28cc69bcfa8cb214f2c3095703c6b73ac5fba4d5480c205331d9494df
+webp_debian_tar=libwebp_1.2.4-0.2+deb12u1.debian.tar.xz
+webp_debian_sum=69cdba4dfe2e1b34d55fa80c1b29c31cacd40dd183812d6bcca7e508a2f7afcd
 jobs=$(nproc)
 
 stamp="$deps/install/.built-$jpeg_sum-$png_sum"
 deflate_stamp="$deps/install/.built-deflate-$deflate_sum"
+webp_stamp="$deps/install/.built-webp-$webp_sum-$webp_debian_sum"
 # The tests need the tarballs' pictures as well as the libraries.
 pictures_present() {
   [ -d "$deps/src/libpng/contrib/pngsuite" ] && [ -d "$deps/src/libjpeg-turbo/testimages" ]
@@ -72,6 +77,39 @@ build_deflate() {
   echo "Built libdeflate 1.14 for Windows in $deps/install"
 }
 
-# Building libjpeg-turbo and libpng starts the install folder afresh, libdeflate included.
+# libwebp with Debian's patches (among them the fix of the lossless decoder's
+# Huffman table overflow, CVE-2023-4863), through its CMake build: the decoder
+# and the demuxer only, no tools, no threads (a plug-in decodes on its
+# caller's thread); its SIMD code is chosen at run time by CPU detection.
+# WEBP_LINK_STATIC only decides how the tools would link.
+build_webp() {
+  mkdir -p "$deps/download" "$deps/work"
+  (cd "$deps/download" && "$here/fetch-source.sh" libwebp "$webp_tar" "$webp_sum" &&
+    "$here/fetch-source.sh" libwebp "$webp_debian_tar" "$webp_debian_sum")
+  local source="$deps/work/webp-source"
+  rm -rf "$source" "$deps/work/webp"
+  mkdir -p "$source"
+  tar -xzf "$deps/download/$webp_tar" -C "$source" --strip-components=1
+  tar -xJf "$deps/download/$webp_debian_tar" -C "$source"
+  local patch
+  while read -r patch _; do
+    case "$patch" in "" | "#"*) continue ;; esac
+    patch -s -p1 -d "$source" < "$source/debian/patches/$patch"
+  done < "$source/debian/patches/series"
+  local tools=()
+  for tool in ANIM_UTILS CWEBP DWEBP GIF2WEBP IMG2WEBP VWEBP WEBPINFO LIBWEBPMUX WEBPMUX EXTRAS; do
+    tools+=("-DWEBP_BUILD_$tool=OFF")
+  done
+  cmake -S "$source" -B "$deps/work/webp" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/install" -DBUILD_SHARED_LIBS=OFF \
+    -DWEBP_USE_THREAD=OFF -DWEBP_LINK_STATIC=OFF "${tools[@]}" >/dev/null
+  cmake --build "$deps/work/webp" -j"$jobs" >/dev/null
+  cmake --install "$deps/work/webp" >/dev/null
+  touch "$webp_stamp"
+  echo "Built libwebp 1.2.4 (Debian 1.2.4-0.2+deb12u1) for Windows in $deps/install"
+}
+
+# Building libjpeg-turbo and libpng starts the install folder afresh, libdeflate and libwebp included.
 [ -f "$stamp" ] && pictures_present || build_jpeg_and_png
 [ -f "$deflate_stamp" ] || build_deflate
+[ -f "$webp_stamp" ] || build_webp

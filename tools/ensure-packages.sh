@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  g++ make cmake googletest locales libpng-dev libjpeg62-turbo-dev libdeflate-dev
+  g++ make cmake googletest locales libpng-dev libjpeg62-turbo-dev libdeflate-dev libwebp-dev webp patch
   g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev nasm
   wine wine32:i386 wine64 xvfb xauth fonts-ipafont-gothic imagemagick zip
 )

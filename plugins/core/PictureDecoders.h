@@ -12,6 +12,7 @@
 // start a file of the format.
 bool IsGif(const uint8_t* head, size_t length);
 bool IsPnm(const uint8_t* head, size_t length);
+bool IsWebp(const uint8_t* head, size_t length);  // "RIFF", 4 bytes of size, "WEBP"
 
 // kSpiSuccess with out filled, or kSpiUnknownFormat, kSpiBrokenData or
 // kSpiNoMemory with out left empty; kSpiNoMemory for a picture beyond the one
@@ -21,3 +22,8 @@ bool IsPnm(const uint8_t* head, size_t length);
 // of more than a few megapixels that the bytes left could not fill).
 int DecodeGif(const uint8_t* data, size_t length, PackedDib& out);  // the first frame
 int DecodePnm(const uint8_t* data, size_t length, PackedDib& out);  // P1 to P6
+// Lossy and lossless WebP in 24 bits, transparency composed over white; of an
+// animation the first frame as it first shows (the canvas clear, the frame at
+// its place). A file cut short is broken (the demuxer takes whole files only),
+// and so is one whose chunks or bitstream headers are damaged.
+int DecodeWebp(const uint8_t* data, size_t length, PackedDib& out);

@@ -1,7 +1,8 @@
 // Our own Susie plug-ins, loaded as a host loads them and called through
 // their exports directly: texts, format tests, pictures as two blocks, the
-// progress callback, a ZIP made by Debian's zip listed and extracted, and
-// member names that other archivers stored in UTF-8.
+// progress callback, a ZIP made by Debian's zip listed and extracted, member
+// names that other archivers stored in UTF-8, and WebP pictures made by
+// Debian's cwebp decoded to dwebp's pixels.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ const std::string kZip = kFixtures + "pictures.zip";
 const std::string kPpm = PINWALL_TEST_PICTURES "/libjpeg-turbo/testimages/testorig.ppm";
 const std::string kGif = PINWALL_TEST_PICTURES "/libjpeg-turbo/java/doc/resources/titlebar.gif";
 const std::string kJpeg = PINWALL_TEST_PICTURES "/libjpeg-turbo/testimages/testorig.jpg";
+const std::string kWebpFixtures = PINWALL_FIXTURES "/webp/";
+const std::string kWebp = kWebpFixtures + "lossy.webp";
 
 // A handle value no call may leave behind.
 const HLOCAL kStale = reinterpret_cast<HLOCAL>(static_cast<uintptr_t>(0x1234));
@@ -123,6 +126,7 @@ const struct {
     {"axpwzip.spi", {"00AM", "Pinboard Wall ZIP plug-in 1.0", "*.zip", "ZIP archive"}, true},
     {"ifpwgif.spi", {"00IN", "Pinboard Wall GIF plug-in 1.0", "*.gif", "GIF picture"}, false},
     {"ifpwpnm.spi", {"00IN", "Pinboard Wall PNM plug-in 1.0", "*.pnm;*.pbm;*.pgm;*.ppm", "PNM picture"}, false},
+    {"ifpwwebp.spi", {"00IN", "Pinboard Wall WebP plug-in 1.0", "*.webp", "WebP picture"}, false},
 };
 
 TEST_F(OwnPluginsTest, ExportTheCallsOfTheirKind) {
@@ -162,7 +166,7 @@ TEST_F(OwnPluginsTest, TellTheirTextsAlwaysEndedAndCutToTheBuffer) {
 }
 
 TEST_F(OwnPluginsTest, AcceptTheirOwnFormatByTheFirstBytesOnly) {
-    const std::string files[] = {ReadTextFile(kZip), ReadTextFile(kGif), ReadTextFile(kPpm)};
+    const std::string files[] = {ReadTextFile(kZip), ReadTextFile(kGif), ReadTextFile(kPpm), ReadTextFile(kWebp)};
     for (size_t p = 0; p < std::size(kOwnPlugins); ++p) {
         SCOPED_TRACE(kOwnPlugins[p].file);
         const Plugin plugin(kOwnPlugins[p].file);
@@ -278,6 +282,51 @@ TEST_F(OwnPluginsPictures, GifGivesTheDecodersHeaderTableAndRowsInTwoBlocks) {
     }
 }
 
+// dwebp's decode (a PAM: red, green, blue, alpha, top row first) composed over
+// white, rounded to the nearest.
+std::string DwebpRowsOverWhite(const std::string& pam, int width, int height) {
+    const size_t rasterAt = pam.find("ENDHDR\n") + 7;
+    const uint32_t stride = RowStride(width, 24);
+    std::string rows(size_t{stride} * height, '\0');
+    if (rasterAt < 7 || pam.size() < rasterAt + size_t{4} * width * height) return {};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto* rgba = reinterpret_cast<const uint8_t*>(pam.data() + rasterAt + 4 * (size_t(y) * width + x));
+            char* bgr = rows.data() + size_t{stride} * (height - 1 - y) + 3 * x;
+            for (int c = 0; c < 3; ++c)
+                bgr[2 - c] = static_cast<char>((rgba[c] * rgba[3] + 255 * (255 - rgba[3]) + 127) / 255);
+        }
+    }
+    return rows;
+}
+
+TEST_F(OwnPluginsPictures, WebpGivesDwebpsPixelsOverWhiteAndItsSize) {
+    const Plugin plugin("ifpwwebp.spi");
+    ASSERT_TRUE(plugin.getPicture && plugin.getPictureInfo);
+    for (const char* name : {"lossy", "lossless", "alpha-lossy"}) {
+        SCOPED_TRACE(name);
+        const std::string webp = kWebpFixtures + name + ".webp";
+        const std::string expectedRows = DwebpRowsOverWhite(ReadTextFile(kWebpFixtures + name + ".pam"), 48, 32);
+        ASSERT_FALSE(expectedRows.empty());
+        for (const Source& source : Sources(webp)) {
+            SCOPED_TRACE(source.what);
+            const Delivery delivery = Fetch(plugin, source);
+            ASSERT_EQ(delivery.code, kSpiSuccess);
+            ASSERT_GE(delivery.info.size(), sizeof(DibHeader));
+            DibHeader h;
+            std::memcpy(&h, delivery.info.data(), sizeof h);
+            EXPECT_TRUE(h.size == 40 && h.width == 48 && h.height == 32 && h.bitCount == 24);
+            EXPECT_EQ(delivery.rows.substr(0, expectedRows.size()), expectedRows);
+        }
+        std::vector<char> path = Writable(webp);
+        SusiePictureInfo info{};
+        ASSERT_EQ(plugin.getPictureInfo(path.data(), 0, kSpiInputFile, &info), kSpiSuccess);
+        EXPECT_EQ(int32_t{info.width}, 48);
+        EXPECT_EQ(int32_t{info.height}, 32);
+        EXPECT_EQ(int16_t{info.colorDepth}, 24);
+    }
+}
+
 TEST_F(OwnPluginsPictures, TellTheSizeAndDepthAndOfferNoPreview) {
     const Plugin plugin("ifpwpnm.spi");
     ASSERT_TRUE(plugin.getPictureInfo && plugin.getPreview);
@@ -313,7 +362,7 @@ TEST_F(OwnPluginsPictures, ReportProgressFromZeroToTheEndAndStopWhenAsked) {
 }
 
 TEST_F(OwnPluginsPictures, RefuseBrokenOrForeignInputWithACodeAndNoBlocks) {
-    const std::string ppm = ReadTextFile(kPpm), gif = ReadTextFile(kGif);
+    const std::string ppm = ReadTextFile(kPpm), gif = ReadTextFile(kGif), webp = ReadTextFile(kWebp);
     // One pixel wider than the picture size limit: a screen and a frame start,
     // and a whole bitmap.
     const std::string wideGif("GIF89a\x01\x80\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02", 24);
@@ -337,6 +386,9 @@ TEST_F(OwnPluginsPictures, RefuseBrokenOrForeignInputWithACodeAndNoBlocks) {
          kSpiUnknownFormat},
         {"a GIF beyond the size limit", "ifpwgif.spi", {"", {}, 0, wideGif}, kSpiInputMemory, kSpiNoMemory},
         {"a bitmap beyond the size limit", "ifpwpnm.spi", {"", {}, 0, widePbm}, kSpiInputMemory, kSpiNoMemory},
+        {"a WebP cut short", "ifpwwebp.spi", {"", {}, 0, webp.substr(0, webp.size() - 1)}, kSpiInputMemory,
+         kSpiBrokenData},
+        {"a GIF to WebP", "ifpwwebp.spi", {"", kGif, 0, {}}, kSpiInputFile, kSpiUnknownFormat},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -166,7 +166,7 @@ TEST_F(PluginFolder, BindGivesTheEntryPointsOfTheSlotsKind) {
 // Our own plug-ins: pictures the program does not read itself, and ZIP archives.
 class OwnPlugins : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(loader_.ScanPlugins(kOwnPlugins.c_str()), 3); }
+    void SetUp() override { ASSERT_EQ(loader_.ScanPlugins(kOwnPlugins.c_str()), 4); }
 
     int SlotOf(const char* fileName) const {
         for (int i = 0; i < loader_.PluginSlotCount(); ++i)
