@@ -63,7 +63,7 @@ int64_t CImageLoader::Load(const char* path, PackedDib& out, int targetSize, con
     case ImageKind::Png: return ReadPng(path, 0, memory, memoryLength, out);
     case ImageKind::Jpeg: {
         // A JPEG the library cannot decode may still be read by a plug-in.
-        const int64_t length = ReadJpeg(out, path, targetSize, memory, memoryLength);
+        const int64_t length = ReadJpegUpright(out, path, targetSize, memory, memoryLength);
         if (length >= 0) return length;
         break;
     }

@@ -28,6 +28,12 @@ bool Flip(PackedDib& dib);
 // Clockwise; the block is replaced (unchanged when a new one cannot be had).
 bool RotateRight(PackedDib& dib);
 bool RotateLeft(PackedDib& dib);
+// The pixel at (x, y) from the top moves to (y, x): the top row becomes the
+// left column, top down. A new block, as for the quarter turns.
+bool Transpose(PackedDib& dib);
+// The pixel at (x, y) moves to (height - 1 - y, width - 1 - x): the top row
+// becomes the right column, bottom up.
+bool Transverse(PackedDib& dib);
 bool Rotate180(PackedDib& dib);
 
 // The straightforward per-pixel arithmetic, kept as the reference the fast

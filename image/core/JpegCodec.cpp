@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "image/core/ExifOrientation.h"
 #include "image/core/StdFile.h"
 
 namespace {
@@ -127,6 +128,8 @@ struct DecodeSession {
     const uint8_t* memory = nullptr;
     size_t memoryLength = 0;
     int targetSize = 0;
+    bool keepExif = false;  // save APP1 segments while reading the header, for the orientation
+    Orientation orientation = Orientation::AsStored;
     JSAMPROW firstRow = nullptr;  // scratch for the top row, from the library's pool
     uint8_t* bits = nullptr;      // first stored (bottom) row of the block
     size_t stride = 0;
@@ -147,6 +150,20 @@ struct DecodeSession {
 // theirs and are refused afterwards by their component count.
 bool DeliversBgr(J_COLOR_SPACE space) { return space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB; }
 
+// A marker segment's length field counts itself: at most 65533 bytes follow it.
+constexpr unsigned int kLongestSegmentPayload = 0xFFFF - 2;
+
+// The orientation of the first Exif APP1 segment the header held (libjpeg
+// walks the markers from the start of the picture to its first scan and
+// saves those segments); AsStored when there is none.
+Orientation SavedExifOrientation(const jpeg_decompress_struct& info) {
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && IsExifSegment(marker->data, marker->data_length))
+            return ExifSegmentOrientation(marker->data, marker->data_length);
+    }
+    return Orientation::AsStored;
+}
+
 // Reads the header and works out the output size, reduced for the target.
 void ReadHeader(DecodeSession& s) {
     jpeg_create_decompress(&s.info);
@@ -156,7 +173,10 @@ void ReadHeader(DecodeSession& s) {
         jpeg_mem_src(&s.info, s.memory, static_cast<unsigned long>(s.memoryLength));
     else
         jpeg_stdio_src(&s.info, s.file);
+    if (s.keepExif) jpeg_save_markers(&s.info, JPEG_APP0 + 1, kLongestSegmentPayload);
     jpeg_read_header(&s.info, TRUE);
+    // The saved segments live until the decompression finishes.
+    if (s.keepExif) s.orientation = SavedExifOrientation(s.info);
     const int longest = s.info.image_width > s.info.image_height ? s.info.image_width : s.info.image_height;
     s.info.scale_num = 1;
     s.info.scale_denom = JpegScaleDenominator(longest, s.targetSize);
@@ -255,7 +275,12 @@ int JpegScaleDenominator(int longest, int targetSize) {
     return 1;
 }
 
-int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize, const uint8_t* memory, size_t memoryLength) {
+namespace {
+
+// Decodes as stored; with orientation given, also reports the orientation
+// the picture's Exif block records.
+int64_t Decode(PackedDib& out, const char* path, int targetSize, const uint8_t* memory, size_t memoryLength,
+               Orientation* orientation) {
     out = PackedDib();
     UniqueFile file;
     if (!memory) {
@@ -267,6 +292,7 @@ int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize, const uint8_t
     session.memory = memory;
     session.memoryLength = memoryLength;
     session.targetSize = targetSize;
+    session.keepExif = orientation != nullptr;
     if (!Guarded(session, ReadHeader) || session.errors.end.reached) return FailureCode(session);
     const JDIMENSION width = session.info.output_width;
     const JDIMENSION height = session.info.output_height;
@@ -283,8 +309,24 @@ int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize, const uint8_t
     session.stride = RowStride(block.Header().width, 24);
     std::memcpy(session.bits + (height - 1) * session.stride, session.firstRow, size_t{width} * kColourComponents);
     if (!Guarded(session, DecodeOtherRows)) return FailureCode(session);
+    if (orientation) *orientation = session.orientation;
     out = std::move(block);
     return static_cast<int64_t>(out.Length());
+}
+
+}  // namespace
+
+int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize, const uint8_t* memory, size_t memoryLength) {
+    return Decode(out, path, targetSize, memory, memoryLength, nullptr);
+}
+
+int64_t ReadJpegUpright(PackedDib& out, const char* path, int targetSize, const uint8_t* memory,
+                        size_t memoryLength) {
+    Orientation orientation = Orientation::AsStored;
+    const int64_t length = Decode(out, path, targetSize, memory, memoryLength, &orientation);
+    // A picture whose turn finds no memory for the new block is still shown, as stored.
+    if (length >= 0) TurnUpright(out, orientation);
+    return length >= 0 ? static_cast<int64_t>(out.Length()) : length;
 }
 
 bool WriteJpeg(const PackedDib& block, const char* path, int quality, std::FILE* file) {

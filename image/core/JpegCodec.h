@@ -12,17 +12,24 @@
 // longest, to be shown at about targetSize pixels (0: full size): 1, 2, 4, 8 or 16.
 int JpegScaleDenominator(int longest, int targetSize);
 
-// Decodes a JPEG from the picture in memory (when memory is given) or from
-// the file into a 24-bit block (grey pictures in all three channels), reduced
-// by the rule above. A picture whose data ends early keeps the rows that
-// arrived, the rest stay zero; one whose data ends in its header or inside
-// its first row of blocks fails. An output size beyond the picture size
-// limit, or libjpeg needing more working memory than a picture at the limit,
-// gives kLoadNoMemory before the memory is taken; a picture of more than 100
-// scans fails. Returns the block length or a code above; out stays empty on
-// failure.
+// Decodes a JPEG as stored, whatever its Exif orientation says, from the
+// picture in memory (when memory is given) or from the file into a 24-bit
+// block (grey pictures in all three channels), reduced by the rule above. A
+// picture whose data ends early keeps the rows that arrived, the rest stay
+// zero; one whose data ends in its header or inside its first row of blocks
+// fails. An output size beyond the picture size limit, or libjpeg needing
+// more working memory than a picture at the limit, gives kLoadNoMemory before
+// the memory is taken; a picture of more than 100 scans fails. Returns the
+// block length or a code above; out stays empty on failure.
 int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize, const uint8_t* memory = nullptr,
                  size_t memoryLength = 0);
+
+// ReadJpeg, then the picture turned upright by the orientation its Exif
+// block records (a camera or phone held sideways or upside down); a missing
+// or damaged Exif block leaves it as stored, and so does a quarter turn that
+// finds no memory for its new block. The loader reads every JPEG this way.
+int64_t ReadJpegUpright(PackedDib& out, const char* path, int targetSize, const uint8_t* memory = nullptr,
+                        size_t memoryLength = 0);
 
 // Writes a 24-bit block as a baseline JPEG of the given quality (0 to 100).
 // With file given the stream is written at its position and the file stays

@@ -2,6 +2,7 @@
 #include "image/core/Filters.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "image/core/FilterRows.h"
@@ -25,6 +26,12 @@ struct Place {
     int column, row;
 };
 
+// Source pixels are visited in tiles of this many pixels square: a quarter
+// turn writes each source row down a column of the new block, and within a
+// tile the rows it touches stay in the cache (row by row, a 12 Mpx turn
+// took about a third longer).
+constexpr int kTilePixels = 64;
+
 // A new block of the exchanged size; the pixel at (x, y) from the top lands at
 // place(x, y, width, height).
 template <typename Placement>
@@ -39,16 +46,28 @@ bool RotateQuarter(PackedDib& dib, Placement&& place) {
     rotated.Header().height = old.width;
     rotated.Header().imageSize = imageSize;  // the padding differs with the new width
     const size_t oldStride = Stride(dib);
-    const size_t newStride = Stride(rotated);
+    const ptrdiff_t newStride = static_cast<ptrdiff_t>(Stride(rotated));
+    // The placement is affine, so the target of (x, y) is origin + x * xStep + y * yStep.
+    const auto offset = [&](int x, int y) {
+        const Place at = place(x, y, old.width, old.height);
+        return static_cast<ptrdiff_t>(old.width - 1 - at.row) * newStride + ptrdiff_t{kBytesPerPixel} * at.column;
+    };
+    const ptrdiff_t origin = offset(0, 0);
+    const ptrdiff_t xStep = offset(1, 0) - origin;
+    const ptrdiff_t yStep = offset(0, 1) - origin;
     const uint8_t* source = dib.Bits();
     uint8_t* target = rotated.Bits();
-    for (int y = 0; y < old.height; ++y) {
-        const uint8_t* from = source + static_cast<size_t>(old.height - 1 - y) * oldStride;
-        for (int x = 0; x < old.width; ++x, from += kBytesPerPixel) {
-            const Place at = place(x, y, old.width, old.height);
-            uint8_t* to = target + static_cast<size_t>(old.width - 1 - at.row) * newStride +
-                          static_cast<size_t>(kBytesPerPixel) * at.column;
-            std::copy(from, from + kBytesPerPixel, to);
+    for (int top = 0; top < old.height; top += kTilePixels) {
+        const int bottom = std::min(top + kTilePixels, old.height);
+        for (int left = 0; left < old.width; left += kTilePixels) {
+            const int right = std::min(left + kTilePixels, old.width);
+            for (int y = top; y < bottom; ++y) {
+                const uint8_t* from = source + static_cast<size_t>(old.height - 1 - y) * oldStride +
+                                      static_cast<size_t>(kBytesPerPixel) * static_cast<size_t>(left);
+                ptrdiff_t at = origin + left * xStep + y * yStep;
+                for (int x = left; x < right; ++x, from += kBytesPerPixel, at += xStep)
+                    std::copy(from, from + kBytesPerPixel, target + at);
+            }
         }
     }
     dib = std::move(rotated);
@@ -77,6 +96,14 @@ bool RotateRight(PackedDib& dib) {
 
 bool RotateLeft(PackedDib& dib) {
     return RotateQuarter(dib, [](int x, int y, int width, int) { return Place{y, width - 1 - x}; });
+}
+
+bool Transpose(PackedDib& dib) {
+    return RotateQuarter(dib, [](int x, int y, int, int) { return Place{y, x}; });
+}
+
+bool Transverse(PackedDib& dib) {
+    return RotateQuarter(dib, [](int x, int y, int width, int height) { return Place{height - 1 - y, width - 1 - x}; });
 }
 
 bool Rotate180(PackedDib& dib) { return Mirror(dib) && Flip(dib); }

@@ -12,6 +12,7 @@
 #include "image/core/JpegCodec.h"
 #include "image/core/PngCodec.h"
 #include "tests/win/DialogDriver.h"
+#include "tests/win/FailingAllocation.h"
 #include "tests/win/TestFiles.h"
 
 namespace {
@@ -233,6 +234,54 @@ TEST(ImageLoaderMessages, NoFailureAndUnknownCodesShowNothing) {
         EXPECT_TRUE(driver.seen().empty()) << code;
         EXPECT_EQ(driver.pendingScripts(), 1u) << code;
     }
+}
+
+// A phone held upright stores its photo turned a quarter left with Exif
+// orientation 6 (and no JFIF segment); the loader gives it upright, from the
+// file, from memory and reduced for a thumbnail. The upright picture has a
+// red block at the top left, a green bar down the right and a blue block at
+// the bottom left.
+TEST(ImageLoaderExif, APhonePhotoLoadsUpright) {
+    const std::string path = PINWALL_FIXTURES "/exif/o6.jpg";
+    const std::string bytes = ReadTextFile(path);
+    ASSERT_GT(bytes.size(), 100u);
+    const auto* memory = reinterpret_cast<const uint8_t*>(bytes.data());
+    const struct {
+        const char* what;
+        int target;
+        bool fromMemory;
+        int width, height;
+    } cases[] = {
+        {"file", 0, false, 37, 23},
+        {"memory", 0, true, 37, 23},
+        {"thumbnail", 18, false, 19, 12},
+    };
+    const CImageLoader loader;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackedDib block;
+        ASSERT_GT(loader.Load(path.c_str(), block, c.target, c.fromMemory ? memory : nullptr,
+                              c.fromMemory ? bytes.size() : 0),
+                  0);
+        ASSERT_EQ(block.Header().width, c.width);
+        ASSERT_EQ(block.Header().height, c.height);
+        const auto colourAt = [&](double fx, double fy) {  // a point given as fractions of the sides
+            const uint8_t* p = block.Pixel24(static_cast<int>(fx * c.width), static_cast<int>(fy * c.height));
+            return std::string(p[2] > 160 ? "R" : "") + (p[1] > 160 ? "G" : "") + (p[0] > 160 ? "B" : "");
+        };
+        EXPECT_EQ(colourAt(0.1, 0.1), "R");
+        EXPECT_EQ(colourAt(0.95, 0.5), "G");
+        EXPECT_EQ(colourAt(0.1, 0.9), "B");
+        EXPECT_EQ(colourAt(0.5, 0.45), "RG");  // the yellow block in the middle
+    }
+    // Without memory for the turned block the photo still loads, as stored.
+    const FailingAllocation refuse(40 + 23 * RowStride(37, 24), 1);
+    PackedDib stored;
+    EXPECT_EQ(loader.Load(path.c_str(), stored, 0), static_cast<int64_t>(40 + 37 * RowStride(23, 24)));
+    EXPECT_TRUE(refuse.Refused());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored.Header().width, 23);
+    EXPECT_EQ(stored.Header().height, 37);
 }
 
 }  // namespace
