@@ -4,6 +4,7 @@
 
 #include "app/SettingIO.h"
 #include "app/core/IconColourRules.h"
+#include "framework/ColourSwatch.h"
 #include "framework/Dialog.h"
 #include "framework/Handles.h"
 
@@ -25,19 +26,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    // A framed box filled with a colour, or with the button face when it shows none.
-    class Swatch : public CWnd {
-    public:
-        void Show(bool used, iconcolours::Colour colour);
-
-    protected:
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-    private:
-        bool used_ = false;
-        iconcolours::Colour colour_ = 0;
-    };
-
     void LearnColours();
     void ReadChoice();
     void ShowChoice();
@@ -54,6 +42,6 @@ private:
     iconcolours::Colour desktop_ = 0;
     bool tested_ = false;
     fw::Icon buttonIcon_;
-    Swatch textSwatch_;
-    Swatch backSwatch_;
+    CColourSwatch textSwatch_;
+    CColourSwatch backSwatch_;
 };

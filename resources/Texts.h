@@ -31,6 +31,9 @@ constexpr char kBmpExportFailed[] = "BMPの保存に失敗しました。";
 constexpr char kBitConversionFailed[] = "画像のビット変換に失敗しました。";
 constexpr char kPngExportFailed[] = "PNGの保存に失敗しました。";
 constexpr char kJpegExportFailed[] = "JPEGの保存に失敗しました。";
+
+// The calendar style dialog's font styles, in the order of their values.
+constexpr const char* kCalendarFontStyles[] = {"標準", "太字", "斜体", "太字＋斜体"};
 // After the changer's file list was rebuilt: the headline and one of the two outcomes.
 constexpr char kChangerListRebuilt[] = "【ファイルリスト再構築完了】\n\n";
 constexpr char kChangerReady[] = "壁紙チェンジャー機能がご利用になれます。";

@@ -81,6 +81,38 @@
 #define IDC_HOLIDAY_WEEKDAY      1139
 #define IDC_HOLIDAY_REGISTER     1108
 
+// Dialog 160: calendar style
+#define IDD_CALENDAR_STYLE       160
+#define IDC_STYLE_SUNDAY         1073   // colour buttons, each with its swatch
+#define IDC_STYLE_SUNDAY_SWATCH  1088
+#define IDC_STYLE_SATURDAY       1074
+#define IDC_STYLE_SATURDAY_SWATCH 1089
+#define IDC_STYLE_HOLIDAY        1075
+#define IDC_STYLE_HOLIDAY_SWATCH 1090
+#define IDC_STYLE_WEEKDAY        1076
+#define IDC_STYLE_WEEKDAY_SWATCH 1091
+#define IDC_STYLE_YEAR           1077
+#define IDC_STYLE_YEAR_SWATCH    1092
+#define IDC_STYLE_MONTH          1078
+#define IDC_STYLE_MONTH_SWATCH   1093
+#define IDC_STYLE_USE_SHADOW     1095
+#define IDC_STYLE_SHADOW         1083
+#define IDC_STYLE_SHADOW_SWATCH  1094
+#define IDC_STYLE_USE_FRAME      1100
+#define IDC_STYLE_FRAME          1085
+#define IDC_STYLE_FRAME_SWATCH   1101
+#define IDC_STYLE_FONT_FACE      1079
+#define IDC_STYLE_FONT_STYLE     1080
+#define IDC_STYLE_FONT_SIZE      1081
+#define IDC_STYLE_MARGIN         1098
+#define IDC_STYLE_MARGIN_SPIN    1099
+#define IDC_STYLE_SPACING        1104
+#define IDC_STYLE_SPACING_SPIN   1105
+#define IDC_STYLE_PATTERN        1096
+#define IDC_STYLE_DESCRIPTION    1097
+#define IDC_STYLE_PREVIEW        1102   // "確認"
+#define ID_CALENDAR_RENDER_ALL   3041   // command to the calendar window: render every calendar again
+
 // Menu 130: the tray icon's menu, one pop-up "TrayMenu"
 #define IDR_TRAY_MENU            130
 #define ID_TRAY_ALBUM_CREATE     32782

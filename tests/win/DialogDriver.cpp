@@ -1,5 +1,7 @@
 #include "tests/win/DialogDriver.h"
 
+#include <colordlg.h>
+
 #include <vector>
 
 #include "framework/Application.h"
@@ -84,6 +86,13 @@ std::string WindowText(HWND window) {
 }
 
 void ClickButton(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+void PickInColourChooser(HWND chooser, COLORREF colour) {
+    SetDlgItemInt(chooser, COLOR_RED, GetRValue(colour), FALSE);
+    SetDlgItemInt(chooser, COLOR_GREEN, GetGValue(colour), FALSE);
+    SetDlgItemInt(chooser, COLOR_BLUE, GetBValue(colour), FALSE);
+    ClickButton(chooser, IDOK);
+}
 
 bool PumpUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 500; ++i) {

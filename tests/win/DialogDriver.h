@@ -58,6 +58,8 @@ std::ostream& operator<<(std::ostream& out, DialogDriver::Icon icon);
 
 // A click on a dialog's button as the user makes it.
 void ClickButton(HWND dialog, int id);
+// Picks a colour in the system's colour chooser by its red, green and blue fields, then OK.
+void PickInColourChooser(HWND chooser, COLORREF colour);
 std::string WindowText(HWND window);
 // Waits, pumping messages, until done() or about five seconds passed.
 bool PumpUntil(const std::function<bool()>& done);

@@ -36,14 +36,6 @@ COLORREF SwatchCentre(HWND dialog, int id) {
     return GetPixel(dc.Get(), r.right / 2, r.bottom / 2);
 }
 
-// Picks a colour in the chooser by its red, green and blue fields, then OK.
-void PickInChooser(HWND chooser, COLORREF colour) {
-    SetDlgItemInt(chooser, COLOR_RED, GetRValue(colour), FALSE);
-    SetDlgItemInt(chooser, COLOR_GREEN, GetGValue(colour), FALSE);
-    SetDlgItemInt(chooser, COLOR_BLUE, GetBValue(colour), FALSE);
-    ClickButton(chooser, IDOK);
-}
-
 class IconColourDlg : public testing::Test {
 protected:
     void SetUp() override {
@@ -184,10 +176,10 @@ TEST_F(IconColourDlg, OkStoresTheModesAndTheColoursPicked) {
     driver.Then([&](HWND window) {
         ClickButton(window, IDC_ICON_TEXT_CHOSEN);
         ClickButton(window, IDC_ICON_BACK_CHOSEN);
-        driver.Then([](HWND chooser) { PickInChooser(chooser, kPicked); });
+        driver.Then([](HWND chooser) { PickInColourChooser(chooser, kPicked); });
         ClickButton(window, IDC_ICON_TEXT_BUTTON);
         EXPECT_EQ(SwatchCentre(window, IDC_ICON_TEXT_SWATCH), kPicked);
-        driver.Then([](HWND chooser) { PickInChooser(chooser, kChosenBack); });
+        driver.Then([](HWND chooser) { PickInColourChooser(chooser, kChosenBack); });
         ClickButton(window, IDC_ICON_BACK_BUTTON);
         driver.Then([&](HWND chooser) {  // preset with the colour; a cancelled choice keeps it
             presetRed = static_cast<int>(GetDlgItemInt(chooser, COLOR_RED, nullptr, FALSE));
