@@ -14,6 +14,7 @@
 #include "image/core/Filters.h"
 #include "image/core/JpegCodec.h"
 #include "tests/core/FileBytes.h"
+#include "tests/core/PpmPicture.h"
 
 namespace {
 
@@ -257,25 +258,6 @@ TEST(TurnUpright, RefusesAnotherDepthAndLeavesItAlone) {
 }
 
 // ---- Whole JPEG files ----
-
-// Top-down RGB pixels, as a PPM holds them.
-struct RgbPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-RgbPicture ReadPpm(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maximum = 0;
-    RgbPicture picture;
-    in >> magic >> picture.width >> picture.height >> maximum;
-    in.get();
-    picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-    in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
-    return in && magic == "P6" && maximum == 255 ? picture : RgbPicture();
-}
 
 // The largest difference of one channel between a block and a picture of the same size.
 int LargestDifference(PackedDib& block, const RgbPicture& expected) {

@@ -14,6 +14,7 @@
 #include <jpeglib.h>
 
 #include "tests/core/AllocationProbe.h"
+#include "tests/core/PpmPicture.h"
 
 namespace {
 
@@ -26,26 +27,6 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-// Top-down RGB pixels, as a PPM holds them.
-struct RgbPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-RgbPicture ReadPpm(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maximum = 0;
-    RgbPicture picture;
-    in >> magic >> picture.width >> picture.height >> maximum;
-    in.get();
-    picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-    in.read(reinterpret_cast<char*>(picture.rgb.data()), picture.rgb.size());
-    return in && magic == "P6" && maximum == 255 ? picture : RgbPicture();
 }
 
 // The reference reduced by k in both directions, each pixel the mean of its
