@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "album/AlbumListDlg.h"
 #include "app/Hotkeys.h"
 #include "app/IconColourDlg.h"
 #include "app/ProgramFolder.h"
@@ -68,8 +69,9 @@ void CTrayWindow::BringModeToFront() const {
 
 std::unique_ptr<CDialog> CTrayWindow::MakeModeWindow(const ModeCommand& entry, CWnd* handBack) {
     if (entry.mode == Mode::IconColours) return std::make_unique<CIconColourDlg>(handBack);
-    // Album creation, album list, Wallpaper Direct, calendar, version,
-    // settings and changer work have no window yet.
+    if (entry.mode == Mode::AlbumList) return std::make_unique<CAlbumListDlg>(handBack);
+    // Album creation, Wallpaper Direct, calendar, version, settings and
+    // changer work have no window yet.
     return nullptr;
 }
 

@@ -39,4 +39,15 @@ constexpr char kChangerListRebuilt[] = "【ファイルリスト再構築完了�
 constexpr char kChangerReady[] = "壁紙チェンジャー機能がご利用になれます。";
 constexpr char kChangerNoPictures[] = "画像ファイルが一つも発見できなかったので\n壁紙チェンジャー機能はご利用できません。";
 
+// The album list: its progress text, column headings, a row without comment and its failures.
+constexpr char kAlbumSearching[] = "アルバム情報を検索中です...";
+constexpr char kAlbumCommentHeading[] = "コメント";
+constexpr char kAlbumSizeHeading[] = "サイズ";
+constexpr char kAlbumCreatedHeading[] = "作成日";
+constexpr char kNoAlbumComment[] = "<コメント無し>";
+constexpr char kWallpaperFailed[] = "壁紙の作成に失敗しました。";
+constexpr char kAlbumCommentNotSaved[] = "コメントの変更を保存できませんでした。";
+constexpr char kAlbumDeleteQuestion[] = "指定のアルバムを削除します。よろしいですか？\n（削除後の復旧はできません）";
+constexpr char kAlbumDeleteFailed[] = "アルバムの削除に失敗しました。";
+
 }  // namespace text

@@ -45,6 +45,19 @@
 #define IDC_HSL_LIGHTNESS_VALUE  1071
 #define IDC_HSL_PREVIEW          1072
 
+// Dialog 142: album list
+#define IDD_ALBUM_LIST           142
+#define IDI_ALBUM_ROW            132   // the mark of each row of the list, 16 x 16
+#define IDC_ALBUM_LIST           1029
+#define IDC_ALBUM_APPLY          1   // "壁紙化(&T)", also Enter
+#define IDC_ALBUM_PREVIEW_ON     1034
+#define IDC_ALBUM_PREVIEW        1033
+#define IDC_ALBUM_SAVE           6
+#define IDC_ALBUM_ERASE          4
+#define IDC_ALBUM_COMMENT_CHANGE 5
+#define IDC_ALBUM_DELETE         1030
+#define IDC_ALBUM_CLOSE          2   // "閉じる(&X)", also Escape
+
 // Dialog 149: album comment
 #define IDD_ALBUM_COMMENT        149
 #define IDC_ALBUM_COMMENT        1035   // at most 70 bytes
@@ -137,6 +150,7 @@
 #define WM_TRAY_CALLBACK         3024   // the icon's mouse messages, the mouse message in lParam
 
 // Timers
+#define IDT_ALBUM_KEY_SELECT     3025   // 100 ms after a key in the album list: take its selection
 #define IDT_TRAY_BLINK           3026   // 500 ms: the tray icon's next blink image
 #define IDT_HSL_PREVIEW          3027   // 200 ms: follow the track bars
 #define IDT_CHANGER_STEP         3044   // the changer's step period: change the wallpaper

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Start-up time and idle memory of PinWall.exe under Wine, each against a
-# minimal tray program (bench/tray/MinimalTray.cpp): the time from process
-# start until the icon is in the notification area, and the working set of the
-# idle process after start-up. Goals: start within 1.3 times the minimal
-# program's, working set within its figure plus 3 MB.
+# The program's windows under Wine. First the start-up time and idle memory of
+# PinWall.exe, each against a minimal tray program (bench/tray/MinimalTray.cpp):
+# the time from process start until the icon is in the notification area, and
+# the working set of the idle process after start-up. Goals: start within 1.3
+# times the minimal program's, working set within its figure plus 3 MB. Then
+# the album list opened with 200 albums against reading their headers alone.
 #   tools/bench-tray.sh [RUNS]   (default 7; the median is taken)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +16,7 @@ work="$root/build/bench-tray"
 "$root/tools/build-bench-deps.sh" "$root/build/deps" >/dev/null
 cmake -S "$root" -B "$bench" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DPINWALL_BENCHMARKS=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DPINWALL_DEPS_DIR="$root/build/deps/install" >/dev/null
-cmake --build "$bench" --target minimal_tray tray_bench -j"$(nproc)" >/dev/null
+cmake --build "$bench" --target minimal_tray tray_bench album_list_bench -j"$(nproc)" >/dev/null
 
 # A program folder of its own: the program as users get it, first settings only.
 rm -rf "$work" && mkdir -p "$work/program"
@@ -50,3 +51,8 @@ start_ratio, extra_mb = pw_ms / min_ms, pw_mb - min_mb
 print(f"start {start_ratio:.2f}x the minimal program (goal <= 1.3x): {'met' if start_ratio <= 1.3 else 'NOT met'}")
 print(f"working set +{extra_mb:.1f} MB over it (goal <= +3 MB): {'met' if extra_mb <= 3 else 'NOT met'}")
 PY
+
+# The album list with 200 albums against reading their headers alone.
+echo
+echo "== The album list with 200 albums under Wine (best of $runs)"
+(unset DISPLAY; "$root/tools/wine-run" "$bench/album_list_bench.exe" "$runs") | tr -d '\r'

@@ -45,6 +45,12 @@ draw '#c8a165' '#2050d0' tray.ico            # 138: resting tray icon
 draw '#f0d040' '#ff8000' tray-busy.ico       # 147: blinks with 138 while a mode runs
 draw '#70c070' '#108010' tray-changer.ico    # 186: resting while the changer runs
 palette colour-button.ico                    # 184: the colour buttons of the icon colour dialog
+# 132: the mark of each row of the album list, a framed photo of hills under the sun (16 and 32 pixels).
+icon album-row.ico "16 32" \
+  -fill '#ffffff' -stroke '#505050' -strokewidth 3 -draw "rectangle 3,8 44,40" \
+  -fill '#7fb8ee' -stroke none -draw "rectangle 7,12 40,36" \
+  -fill '#f0c020' -draw "circle 32,18 36,18" \
+  -fill '#3d8b3d' -draw "polygon 7,36 18,22 26,30 31,26 40,36"
 # 163: the mark of each row of the holiday list, a red dot on 10 x 16 pixels.
 convert -size 10x16 xc:none -fill '#d02020' -stroke '#601010' -strokewidth 1 -draw "circle 4.5,8 4.5,4" \
   -fill '#ffffff' -stroke none -draw "point 3,6" holiday-row.ico
