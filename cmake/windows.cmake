@@ -29,7 +29,9 @@ target_include_directories(PinWall PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(PinWall PRIVATE pinwall_windows)
 # Album creation holds up to twenty decoded photos and their as-loaded copies:
 # on a 64-bit Windows the program gets 4 GB of address space instead of 2.
-target_link_options(PinWall PRIVATE -Wl,--large-address-aware)
+# Sections aligned to pages in the file too: Wine then maps the image instead of
+# reading all of it, so only the pages the program touches stay resident.
+target_link_options(PinWall PRIVATE -Wl,--large-address-aware -Wl,--file-alignment=0x1000)
 # The debug information goes into PinWall.dbg beside the program: Wine reads
 # a whole image into memory, so debug sections left in it would stay resident
 # in the idle tray process. Debuggers find the file through the debug link.

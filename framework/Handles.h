@@ -74,7 +74,8 @@ using MemoryDc = Owned<HDC, DeleteDC>;
 using Icon = Owned<HICON, DestroyIcon>;
 using Menu = Owned<HMENU, DestroyMenu>;
 using ImageListHandle = Owned<HIMAGELIST, ImageList_Destroy>;
-using DrawDibHandle = Owned<HDRAWDIB, DrawDibClose>;
+void CloseDrawDib(HDRAWDIB drawer);  // framework/DrawDib.h
+using DrawDibHandle = Owned<HDRAWDIB, CloseDrawDib>;
 
 // A window's device context, released to the window it came from.
 class WindowDc {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "framework/DrawDib.h"
 #include "framework/MessageBoxes.h"
 #include "image/VirtualCanvas.h"
 #include "image/VirtualDib.h"
@@ -100,7 +101,7 @@ bool CImageLoader::ConvertPackedTo24(HWND owner, HDC reference, PackedDib& block
     const DibHeader& h = block.Header();
     CVirtualCanvas canvas;
     if (!canvas.OpenOn(reference, owner, h.width, h.height)) return false;
-    const fw::DrawDibHandle drawer(DrawDibOpen());
+    const fw::DrawDibHandle drawer(fw::OpenDrawDib());
     if (!drawer || !DrawBlock(drawer.Get(), canvas.Dc(), block, {0, 0, h.width, h.height}, 0, 0, h.width, h.height))
         return false;
     PackedDib converted = canvas.Snapshot();

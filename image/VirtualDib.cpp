@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "framework/DrawDib.h"
 #include "image/DibSurface.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/Filters.h"
@@ -19,7 +20,7 @@ bool StartsBmpAt(const char* path, size_t offset) {
 }  // namespace
 
 bool CVirtualDib::OpenDrawer() {
-    drawer_.Reset(DrawDibOpen());
+    drawer_.Reset(fw::OpenDrawDib());
     return static_cast<bool>(drawer_);
 }
 
@@ -98,10 +99,9 @@ bool CVirtualDib::ConvertTo24(HDC dc) {
 bool DrawBlock(HDRAWDIB drawer, HDC dc, const PackedDib& block, const RECT& destination, int sourceX, int sourceY,
                int sourceWidth, int sourceHeight) {
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(const_cast<uint8_t*>(block.Data()));
-    DrawDibRealize(drawer, dc, TRUE);
-    return DrawDibDraw(drawer, dc, destination.left, destination.top, destination.right - destination.left,
-                       destination.bottom - destination.top, header, const_cast<uint8_t*>(block.Bits()), sourceX,
-                       sourceY, sourceWidth, sourceHeight, DDF_BACKGROUNDPAL) != FALSE;
+    fw::RealizeDrawDib(drawer, dc, TRUE);
+    return fw::DrawDibPicture(drawer, dc, destination, header, const_cast<uint8_t*>(block.Bits()), sourceX, sourceY,
+                              sourceWidth, sourceHeight, DDF_BACKGROUNDPAL) != FALSE;
 }
 
 bool CVirtualDib::CanDraw() const { return drawer_ && current_.IsWellFormed(); }
