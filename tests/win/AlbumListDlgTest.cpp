@@ -25,6 +25,7 @@
 #include "resources/Texts.h"
 #include "resources/resource.h"
 #include "tests/core/FileBytes.h"
+#include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/TestApp.h"
 #include "tests/win/TestFiles.h"
@@ -147,46 +148,6 @@ RECT ControlRect(HWND dialog, int id) {
     return rect;
 }
 
-std::string RegistryText(const char* name) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return "<none>";
-    const fw::RegKey key(opened);
-    char text[MAX_PATH + 1] = {};
-    DWORD bytes = MAX_PATH;
-    if (RegQueryValueExA(key.Get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &bytes) != ERROR_SUCCESS)
-        return "<none>";
-    return text;
-}
-
-// The installed wallpaper's values, put back (or removed) when the test ends.
-class SavedWallpaper {
-public:
-    SavedWallpaper() {
-        for (const char* name : kNames) saved_.push_back(RegistryText(name));
-    }
-    ~SavedWallpaper() {
-        HKEY opened = nullptr;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
-                            nullptr) != ERROR_SUCCESS)
-            return;
-        const fw::RegKey key(opened);
-        for (size_t i = 0; i < saved_.size(); ++i) {
-            if (saved_[i] == "<none>")
-                RegDeleteValueA(key.Get(), kNames[i]);
-            else
-                RegSetValueExA(key.Get(), kNames[i], 0, REG_SZ, reinterpret_cast<const BYTE*>(saved_[i].c_str()),
-                               static_cast<DWORD>(saved_[i].size() + 1));
-        }
-        std::string shown = saved_[0] == "<none>" ? "" : saved_[0];
-        SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, shown.data(), SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
-    }
-    SavedWallpaper(const SavedWallpaper&) = delete;
-    SavedWallpaper& operator=(const SavedWallpaper&) = delete;
-
-private:
-    static constexpr const char* kNames[] = {kWallpaperValue, kTileValue, kStyleValue};
-    std::vector<std::string> saved_;
-};
 
 // The colour of the wallpaper file's first pixel (a 24-bit BMP).
 COLORREF WallpaperColour(const std::string& path) {
@@ -439,17 +400,17 @@ TEST_F(AlbumListDlgTest, SelectedAlbumBecomesTheWallpaperByButtonEnterAndDoubleC
         EXPECT_TRUE(IsWindowVisible(dialog)) << "the list stays open";
         EXPECT_EQ(FileBytes(paths_.wallpaperFile).size(), AlbumBitmapSize(1024, 768));
         EXPECT_EQ(WallpaperColour(paths_.wallpaperFile), kRed);
-        EXPECT_EQ(RegistryText(kWallpaperValue), paths_.wallpaperFile);
-        EXPECT_EQ(RegistryText(kTileValue), "0");
-        EXPECT_EQ(RegistryText(kStyleValue), "0");
+        EXPECT_EQ(DesktopRegistryText(kWallpaperValue), paths_.wallpaperFile);
+        EXPECT_EQ(DesktopRegistryText(kTileValue), "0");
+        EXPECT_EQ(DesktopRegistryText(kStyleValue), "0");
 
         ClickButton(dialog, IDC_ALBUM_ERASE);
-        EXPECT_EQ(RegistryText(kWallpaperValue), "");
+        EXPECT_EQ(DesktopRegistryText(kWallpaperValue), "");
 
         ClickRow(dialog, RowCreated(dialog, kThirdRow[2]), Click::Double);  // blue, 640 x 480
         EXPECT_EQ(FileBytes(paths_.wallpaperFile).size(), AlbumBitmapSize(640, 480));
         EXPECT_EQ(WallpaperColour(paths_.wallpaperFile), kBlue);
-        EXPECT_EQ(RegistryText(kWallpaperValue), paths_.wallpaperFile);
+        EXPECT_EQ(DesktopRegistryText(kWallpaperValue), paths_.wallpaperFile);
 
         // Enter in the list, as the dialog's key handling gives it to the default button.
         ClickRow(dialog, RowCreated(dialog, kFirstRow[2]));  // red, 800 x 600

@@ -20,6 +20,7 @@
 #include "framework/Win32FolderSearch.h"
 #include "image/VirtualDib.h"
 #include "tests/core/FileBytes.h"
+#include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/TestFiles.h"
 
@@ -44,58 +45,6 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     });
     return names;
 }
-
-std::string RegistryText(const char* name) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return "<no key>";
-    const fw::RegKey key(opened);
-    char text[MAX_PATH + 1] = {};
-    DWORD bytes = MAX_PATH;
-    if (RegQueryValueExA(key.Get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &bytes) != ERROR_SUCCESS)
-        return "<none>";
-    return text;
-}
-
-void SetRegistryText(const char* name, const std::string& text) {
-    HKEY opened = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr),
-              ERROR_SUCCESS);
-    const fw::RegKey key(opened);
-    RegSetValueExA(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>(text.size() + 1));
-}
-
-void DeleteRegistryValue(const char* name) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_SET_VALUE, &opened) != ERROR_SUCCESS) return;
-    const fw::RegKey key(opened);
-    RegDeleteValueA(key.Get(), name);
-}
-
-// The installed wallpaper's values, put back (or removed again) and shown again when the test ends.
-class SavedWallpaper {
-public:
-    SavedWallpaper() {
-        for (const char* name : kNames) saved_.push_back(RegistryText(name));
-    }
-    ~SavedWallpaper() {
-        for (size_t i = 0; i < saved_.size(); ++i) {
-            if (IsAbsent(saved_[i]))
-                DeleteRegistryValue(kNames[i]);
-            else
-                SetRegistryText(kNames[i], saved_[i]);
-        }
-        std::string shown = IsAbsent(saved_[0]) ? "" : saved_[0];
-        SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, shown.data(), SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
-    }
-    SavedWallpaper(const SavedWallpaper&) = delete;
-    SavedWallpaper& operator=(const SavedWallpaper&) = delete;
-
-private:
-    static bool IsAbsent(const std::string& text) { return text == "<none>" || text == "<no key>"; }
-    static constexpr const char* kNames[] = {kWallpaperValue, kTileValue, kStyleValue, kOriginXValue, kOriginYValue};
-    std::vector<std::string> saved_;
-};
 
 // A 24-bit picture with a colour of its own at every pixel; its width needs row padding.
 PackedDib MakePicture(int32_t width, int32_t height, int seed) {
@@ -188,9 +137,9 @@ TEST_F(AlbumStoreTest, AlbumIsWrittenListedAppliedRecommentedAndDeleted) {
     EXPECT_EQ(Little32(wallpaper, 6), 0u);
     EXPECT_EQ(Little32(wallpaper, 10), 54u);
     EXPECT_EQ(std::vector<uint8_t>(wallpaper.begin() + 54, wallpaper.end()), Rows(picture));
-    EXPECT_EQ(RegistryText(kWallpaperValue), paths_.wallpaperFile);
-    EXPECT_EQ(RegistryText(kTileValue), "0");
-    EXPECT_EQ(RegistryText(kStyleValue), "0");
+    EXPECT_EQ(DesktopRegistryText(kWallpaperValue), paths_.wallpaperFile);
+    EXPECT_EQ(DesktopRegistryText(kTileValue), "0");
+    EXPECT_EQ(DesktopRegistryText(kStyleValue), "0");
 
     ASSERT_TRUE(store_.RewriteAlbumComment(path.c_str(), ""));
     std::vector<uint8_t> recommented = FileBytes(path);
@@ -266,7 +215,7 @@ TEST_F(AlbumStoreTest, Version100AlbumIsListedAndCopiedByteForByte) {
 
     ASSERT_TRUE(store_.ApplyAlbumAsWallpaper(path.c_str()));
     EXPECT_EQ(FileBytes(paths_.wallpaperFile), std::vector<uint8_t>(album.begin() + 140, album.end()));
-    EXPECT_EQ(RegistryText(kWallpaperValue), paths_.wallpaperFile);
+    EXPECT_EQ(DesktopRegistryText(kWallpaperValue), paths_.wallpaperFile);
 
     CVirtualDib dib;
     ASSERT_TRUE(store_.LoadAlbumImage(path.c_str(), dib));
@@ -384,7 +333,7 @@ TEST_F(AlbumStoreTest, BadAlbumsLeaveTheWallpaperAsItWas) {
     ASSERT_FALSE(good.empty());
     const std::vector<uint8_t> oldWallpaper = FileBytes(kFixtures + "photo.bmp");
     WriteBytes(paths_.wallpaperFile, oldWallpaper);
-    SetRegistryText(kWallpaperValue, "C:\\before.bmp");
+    ASSERT_TRUE(SetDesktopRegistryText(kWallpaperValue, "C:\\before.bmp"));
 
     auto changed = [&good](size_t at, uint8_t value) {
         std::vector<uint8_t> bytes = good;
@@ -408,7 +357,7 @@ TEST_F(AlbumStoreTest, BadAlbumsLeaveTheWallpaperAsItWas) {
         WriteBytes(path, c.album);
         EXPECT_FALSE(store_.ApplyAlbumAsWallpaper(path.c_str())) << c.name;
         EXPECT_EQ(FileBytes(paths_.wallpaperFile), oldWallpaper) << c.name;
-        EXPECT_EQ(RegistryText(kWallpaperValue), "C:\\before.bmp") << c.name;
+        EXPECT_EQ(DesktopRegistryText(kWallpaperValue), "C:\\before.bmp") << c.name;
         CVirtualDib dib;
         ASSERT_TRUE(dib.Attach(PackedDib::Make24(2, 2)));
         EXPECT_FALSE(store_.LoadAlbumImage(path.c_str(), dib)) << c.name;
@@ -425,11 +374,11 @@ TEST_F(AlbumStoreTest, AReadOnlyWallpaperFileStaysWhole) {
     const std::vector<uint8_t> oldWallpaper = FileBytes(kFixtures + "photo.bmp");
     WriteBytes(paths_.wallpaperFile, oldWallpaper);
     ASSERT_TRUE(SetFileAttributesA(paths_.wallpaperFile, FILE_ATTRIBUTE_READONLY));
-    SetRegistryText(kWallpaperValue, "C:\\before.bmp");
+    ASSERT_TRUE(SetDesktopRegistryText(kWallpaperValue, "C:\\before.bmp"));
 
     EXPECT_FALSE(store_.ApplyAlbumAsWallpaper(path.c_str()));
     EXPECT_EQ(FileBytes(paths_.wallpaperFile), oldWallpaper);
-    EXPECT_EQ(RegistryText(kWallpaperValue), "C:\\before.bmp");
+    EXPECT_EQ(DesktopRegistryText(kWallpaperValue), "C:\\before.bmp");
     EXPECT_EQ(FileBytes(path), album);
     EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{paths_.wallpaperFile + std::strlen(paths_.programFolder)})
         << "no temporary file left";
