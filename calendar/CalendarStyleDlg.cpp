@@ -45,7 +45,7 @@ constexpr SwitchControl kSwitches[] = {
     {IDC_STYLE_USE_FRAME, &CalendarStyle::useFrame, IDC_STYLE_FRAME},
 };
 
-// The description under the pattern list: black on light yellow; the pattern
+// The explanation text under the pattern list: black on light yellow; the pattern
 // list: black on light pink.
 constexpr COLORREF kDescriptionBack = RGB(255, 255, 100);
 constexpr COLORREF kPatternBack = RGB(255, 200, 255);

@@ -46,7 +46,7 @@ private:
     // Reads the controls and writes the edited style into the current one.
     bool Apply();
     void Preview();
-    // The description's and the pattern list's colours; null for the other controls.
+    // The colours of the pattern's explanation and of the pattern list; null for the other controls.
     HBRUSH ControlColours(HWND control, HDC dc) const;
 
     CalendarStyle& current_;

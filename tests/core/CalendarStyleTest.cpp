@@ -114,7 +114,7 @@ TEST(CalendarStyle, PatternTableGivesNamesDescriptionsAndKinds) {
         const std::string name = pattern->name;
         const std::string description = pattern->description;
         const std::string family = familyNames[static_cast<int>(row.family)];
-        // The name and the description agree with the kind in the table.
+        // The name and the explanation text agree with the kind in the table.
         EXPECT_EQ(name.rfind(family + "カレンダー：", 0), 0u) << name;
         EXPECT_EQ(name.find(row.fixed ? "固定サイズ版" : "可変サイズ版") != std::string::npos, true) << name;
         EXPECT_EQ(name.find("（曜日無し）") != std::string::npos, !row.labels) << name;

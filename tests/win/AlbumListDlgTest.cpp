@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -27,12 +26,13 @@
 #include "tests/core/FileBytes.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
+#include "tests/win/ListRows.h"
 #include "tests/win/TestApp.h"
 #include "tests/win/TestFiles.h"
 
 namespace {
 
-using Row = std::array<std::string, 3>;  // comment, size, created as shown
+using Row = std::vector<std::string>;  // comment, size, created as shown
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
@@ -51,13 +51,7 @@ PackedDib Solid(int32_t width, int32_t height, COLORREF colour) {
 
 HWND ListOf(HWND dialog) { return GetDlgItem(dialog, IDC_ALBUM_LIST); }
 
-std::vector<Row> Rows(HWND dialog) {
-    const CListCtrl list(ListOf(dialog));
-    std::vector<Row> rows;
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        rows.push_back({list.GetItemText(row, 1), list.GetItemText(row, 2), list.GetItemText(row, 3)});
-    return rows;
-}
+std::vector<Row> Rows(HWND dialog) { return ListRowTexts(ListOf(dialog), 1, 3); }
 
 std::vector<std::string> Column(HWND dialog, int column) {
     std::vector<std::string> texts;

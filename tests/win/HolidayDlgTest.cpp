@@ -12,6 +12,7 @@
 #include "resources/Texts.h"
 #include "resources/resource.h"
 #include "tests/win/DialogDriver.h"
+#include "tests/win/ListRows.h"
 #include "tests/win/TestFiles.h"
 
 namespace {
@@ -41,13 +42,7 @@ std::string HolidayPath() {
 
 HWND ListOf(HWND dialog) { return GetDlgItem(dialog, IDC_HOLIDAY_LIST); }
 
-std::vector<Row> Rows(HWND dialog) {
-    const CListCtrl list(ListOf(dialog));
-    std::vector<Row> rows;
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        rows.push_back({list.GetItemText(row, 1), list.GetItemText(row, 2), list.GetItemText(row, 3)});
-    return rows;
-}
+std::vector<Row> Rows(HWND dialog) { return ListRowTexts(ListOf(dialog), 1, 3); }
 
 int SelectedRow(HWND dialog) { return ListView_GetNextItem(ListOf(dialog), -1, LVNI_SELECTED); }
 
