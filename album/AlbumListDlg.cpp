@@ -8,6 +8,7 @@
 #include "app/Anchoring.h"
 #include "app/ProgressDlg.h"
 #include "app/WallpaperValues.h"
+#include "app/WindowPlacement.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
 #include "framework/MessageBoxes.h"
@@ -43,10 +44,6 @@ constexpr AnchorRow kAnchorTable[] = {
 
 const char* CommentShown(const char* comment) { return comment[0] ? comment : text::kNoAlbumComment; }
 
-bool IsMinimised(UINT showCommand) {
-    return showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINNOACTIVE;
-}
-
 }  // namespace
 
 CAlbumListDlg::CAlbumListDlg(CWnd* handBack, AlbumStore store)
@@ -62,7 +59,7 @@ BOOL CAlbumListDlg::OnInitDialog() {
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon));
     RecordAnchors(m_hWnd, GetWindowRect(), anchors_);
     anchorsRecorded_ = true;
-    RestorePlacement();
+    RestoreWindowPlacement(m_hWnd, settings_, settings::kAlbumWindowData);
     constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE;
     SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, keep);
     SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
@@ -373,38 +370,12 @@ void CAlbumListDlg::OnCancel() { EndDialog(IDOK); }
 void CAlbumListDlg::OnDestroy() {
     KillTimer(IDT_ALBUM_KEY_SELECT);
     keySelectionPending_ = false;
-    StorePlacement();
+    StoreWindowPlacement(m_hWnd, settings_, settings::kAlbumWindowData);
     settings_.WriteInt(settings::kDefaultData, settings::kPreviewMode, previewOn_ ? 1 : 0);
     preview_.Release();
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) app->m_pMainWnd = handBack_;
     CDialog::OnDestroy();
-}
-
-// A placement stored minimised opens normally: a modal window must not start out of sight.
-void CAlbumListDlg::RestorePlacement() {
-    WindowData data{};
-    if (settings_.ReadWindowData(settings::kAlbumWindowData, data) != 1) return;
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    placement.flags = static_cast<UINT>(data.flags);
-    placement.showCmd = IsMinimised(static_cast<UINT>(data.showCmd)) ? SW_SHOWNORMAL : static_cast<UINT>(data.showCmd);
-    placement.ptMinPosition = {data.minX, data.minY};
-    placement.ptMaxPosition = {data.maxX, data.maxY};
-    placement.rcNormalPosition = {data.normalLeft, data.normalTop, data.normalRight, data.normalBottom};
-    SetWindowPlacement(m_hWnd, &placement);
-}
-
-void CAlbumListDlg::StorePlacement() const {
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    if (!GetWindowPlacement(m_hWnd, &placement)) return;
-    const RECT& normal = placement.rcNormalPosition;
-    const WindowData data{static_cast<int32_t>(placement.flags), static_cast<int32_t>(placement.showCmd),
-                          placement.ptMinPosition.x, placement.ptMinPosition.y,
-                          placement.ptMaxPosition.x, placement.ptMaxPosition.y,
-                          normal.left, normal.top, normal.right, normal.bottom};
-    settings_.WriteWindowData(settings::kAlbumWindowData, data);
 }
 
 void CAlbumListDlg::OnMinMaxInfo(MINMAXINFO& info) const {

@@ -98,8 +98,6 @@ private:
     void DeleteSelected();
     void SavePicture();
 
-    void RestorePlacement();
-    void StorePlacement() const;
     void OnMinMaxInfo(MINMAXINFO& info) const;
     void FollowSize();
 
