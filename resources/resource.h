@@ -126,6 +126,54 @@
 #define IDC_STYLE_PREVIEW        1102   // "確認"
 #define ID_CALENDAR_RENDER_ALL   3041   // command to the calendar window: render every calendar again
 
+// Dialog 151: Wallpaper Direct
+#define IDD_DIRECT               151
+#define IDC_DIRECT_PREVIEW       1039
+#define IDC_DIRECT_CENTRE        1036   // first of the layout radio group, layout 0
+#define IDC_DIRECT_TILE          1037   // layout 1
+#define IDC_DIRECT_STRETCH       1038   // layout 2
+#define IDC_DIRECT_KEEP_FIT      1240   // layout 3: fitted inside the screen, ratio kept
+#define IDC_DIRECT_KEEP_FILL     1241   // layout 4: covering the screen, ratio kept
+#define IDC_DIRECT_APPLY         1      // "壁紙化(&T)", also Enter
+#define IDC_DIRECT_ERASE         1040
+#define IDC_DIRECT_CLOSE         2      // "閉じる(&X)", also Escape
+// Dialogs 165 and 168: the folder and the archive catalogue
+#define IDD_FOLDER_CATALOGUE     165
+#define IDC_FOLDER_CATALOGUE_LIST 1116
+#define IDD_ARCHIVE_CATALOGUE    168
+#define IDC_ARCHIVE_CATALOGUE_LIST 1122
+#define IDC_CATALOGUE_OPEN       1      // hidden "OK": Enter opens the selected item
+#define IDC_CATALOGUE_CLOSE      2      // hidden "閉じる(&C)": Escape closes the window
+// Catalogue icons: the any-size one, then those drawn for S = 80 and S = 96
+#define IDI_CATALOGUE_PARENT     167
+#define IDI_CATALOGUE_PARENT_80  171
+#define IDI_CATALOGUE_PARENT_96  174
+#define IDI_CATALOGUE_FOLDER     169
+#define IDI_CATALOGUE_FOLDER_80  172
+#define IDI_CATALOGUE_FOLDER_96  176
+#define IDI_CATALOGUE_ARCHIVE    177
+#define IDI_CATALOGUE_ARCHIVE_80 178
+#define IDI_CATALOGUE_ARCHIVE_96 179
+#define IDI_CATALOGUE_PICTURE    181    // a picture without thumbnail
+#define IDI_CATALOGUE_PICTURE_80 182
+#define IDI_CATALOGUE_PICTURE_96 183
+#define IDI_CATALOGUE_PICTURE_ROW 180   // a picture's row in report mode
+// Messages a catalogue sends its owner; wParam is the address of a path text
+#define WM_EDITOR_PICTURE        3042   // to the album layout editor
+#define WM_DIRECT_PICTURE        3043   // to Wallpaper Direct
+// Dialog 159: a calendar panel on the desktop, and its menu 137
+#define IDD_CALENDAR_PANEL       159
+#define IDR_PANEL_MENU           137   // one pop-up "CalenPopupMenu"
+#define ID_PANEL_REMOVE          32849
+// Commands a calendar panel reports to the calendar window
+#define ID_PANEL_FOCUSED         3032
+#define ID_PANEL_DRAG_START      3034
+#define ID_PANEL_DRAG_END        3035
+#define ID_PANEL_DRAGGED         3036   // posted
+#define ID_PANEL_MOVED_UP        3037
+#define ID_PANEL_MOVED_DOWN      3038
+#define ID_PANEL_MOVED_LEFT      3039
+#define ID_PANEL_MOVED_RIGHT     3040
 // Menu 130: the tray icon's menu, one pop-up "TrayMenu"
 #define IDR_TRAY_MENU            130
 #define ID_TRAY_ALBUM_CREATE     32782

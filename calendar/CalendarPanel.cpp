@@ -1,0 +1,255 @@
+#include "calendar/CalendarPanel.h"
+
+#include <utility>
+
+#include "calendar/core/PanelSet.h"
+#include "framework/Application.h"
+#include "framework/Handles.h"
+#include "resources/resource.h"
+
+namespace {
+
+constexpr COLORREF kGuideLight = RGB(255, 255, 255);
+constexpr COLORREF kGuideDark = RGB(0, 0, 0);
+
+void DrawPacked(HDC dc, const PackedDib& block) {
+    const DibHeader& h = block.Header();
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(h.width), static_cast<DWORD>(h.height), 0, 0, 0,
+                      static_cast<UINT>(h.height), block.Bits(), reinterpret_cast<const BITMAPINFO*>(block.Data()),
+                      DIB_RGB_COLORS);
+}
+
+struct ArrowMove {
+    UINT key;
+    int dx;
+    int dy;
+    UINT report;
+};
+
+constexpr ArrowMove kArrowMoves[] = {
+    {VK_UP, 0, -1, ID_PANEL_MOVED_UP},
+    {VK_DOWN, 0, 1, ID_PANEL_MOVED_DOWN},
+    {VK_LEFT, -1, 0, ID_PANEL_MOVED_LEFT},
+    {VK_RIGHT, 1, 0, ID_PANEL_MOVED_RIGHT},
+};
+
+}  // namespace
+
+CCalendarPanel::CCalendarPanel(HWND owner, HWND reportTo) : CDialog(IDD_CALENDAR_PANEL, owner), reportTo_(reportTo) {}
+
+CCalendarPanel::~CCalendarPanel() { Remove(); }
+
+bool CCalendarPanel::Place(int slot, CVirtualDib& background, PackedDib block, const CalendarStyle& style) {
+    style_ = style;
+    background_ = &background;
+    captured_ = false;
+    following_ = false;
+    if (!Create()) {
+        background_ = nullptr;
+        return false;
+    }
+    const PanelPoint at = PanelSlotOrigin(slot, GetSystemMetrics(SM_CYCAPTION));
+    SetWindowPos(m_hWnd, nullptr, at.x, at.y, style_.width, style_.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    RaiseToFront();
+    if (!TakePicture(std::move(block))) {
+        Remove();
+        return false;
+    }
+    ShowWindow(SW_SHOWNOACTIVATE);
+    Paint();
+    return true;
+}
+
+bool CCalendarPanel::Replace(PackedDib block, const CalendarStyle& style) {
+    style_ = style;
+    SetWindowPos(m_hWnd, nullptr, 0, 0, style_.width, style_.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return TakePicture(std::move(block));
+}
+
+bool CCalendarPanel::TakePicture(PackedDib block) {
+    picture_.Release();
+    const fw::WindowDc dc(m_hWnd);
+    if (picture_.Attach(std::move(block), dc.Get())) return true;
+    picture_.Release();
+    return false;
+}
+
+void CCalendarPanel::Remove() {
+    background_ = nullptr;
+    rank = 0;
+    captured_ = false;
+    following_ = false;
+    picture_.Release();
+    if (m_hWnd) DestroyWindow();
+}
+
+BOOL CCalendarPanel::OnInitDialog() {
+    CDialog::OnInitDialog();
+    return FALSE;  // the panel takes the focus only when the user clicks it
+}
+
+RECT CCalendarPanel::ScreenRect() const { return GetWindowRect(); }
+
+POINT CCalendarPanel::Origin() const {
+    const RECT r = GetWindowRect();
+    return {r.left, r.top};
+}
+
+void CCalendarPanel::RaiseToFront() const {
+    constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, keep);
+    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
+}
+
+void CCalendarPanel::Paint() {
+    if (!m_hWnd) return;
+    const fw::WindowDc dc(m_hWnd);
+    if (dc) PaintOn(dc.Get());
+}
+
+void CCalendarPanel::PaintOn(HDC dc) {
+    if (!InUse() || !picture_.Current() || !IsWindowVisible()) return;
+    const POINT at = Origin();
+    if (following_ && !captured_) {
+        // Carried along: the background alone is cheap enough for every step.
+        background_->DrawPart(dc, 0, 0, at.x, at.y, style_.width, style_.height);
+    } else {
+        const PackedDib composed =
+            ComposeOverBackground(picture_.Current(), background_->Current(), at.x, at.y, style_.keyColour);
+        if (composed) DrawPacked(dc, composed);
+    }
+    DrawOutline(dc);
+}
+
+void CCalendarPanel::DrawOutline(HDC dc, bool screenMode) {
+    if (!m_hWnd || !IsWindowVisible()) return;
+    if (!guide && !following_ && style_.useFrame != 1) return;
+    const COLORREF colour = style_.useFrame == 1 ? static_cast<COLORREF>(style_.frameColour)
+                            : blink == 1       ? kGuideLight
+                                               : kGuideDark;
+    const RECT rect = screenMode ? ScreenRect() : RECT{0, 0, style_.width, style_.height};
+    const fw::Brush brush(CreateSolidBrush(colour));
+    if (dc) {
+        FrameRect(dc, &rect, brush.Get());
+        return;
+    }
+    const fw::WindowDc own(m_hWnd);
+    if (own) FrameRect(own.Get(), &rect, brush.Get());
+}
+
+void CCalendarPanel::MoveTo(int x, int y) {
+    SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Paint();
+}
+
+void CCalendarPanel::MoveBy(int dx, int dy) {
+    const POINT at = Origin();
+    MoveTo(at.x + dx, at.y + dy);
+}
+
+void CCalendarPanel::StartFollowing(POINT cursor) {
+    const POINT at = Origin();
+    anchor_ = cursor;
+    offset_ = {cursor.x - at.x, cursor.y - at.y};
+    following_ = true;
+}
+
+void CCalendarPanel::FollowTo(POINT cursor) {
+    if (cursor.x == anchor_.x && cursor.y == anchor_.y) return;
+    anchor_ = cursor;
+    MoveTo(cursor.x - offset_.x, cursor.y - offset_.y);
+}
+
+void CCalendarPanel::StopFollowing() {
+    following_ = false;
+    Paint();
+}
+
+void CCalendarPanel::Report(UINT command) const {
+    if (reportTo_) ::SendMessageA(reportTo_, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+void CCalendarPanel::OnFocus() {
+    RaiseToFront();
+    rank = kJustFocusedRank;
+    Report(ID_PANEL_FOCUSED);
+}
+
+void CCalendarPanel::OnButtonDown() {
+    SetCapture(m_hWnd);
+    GetCursorPos(&anchor_);
+    const POINT at = Origin();
+    offset_ = {anchor_.x - at.x, anchor_.y - at.y};
+    captured_ = true;
+    Report(ID_PANEL_DRAG_START);
+}
+
+void CCalendarPanel::OnMouseMove() {
+    if (!captured_) return;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (cursor.x == anchor_.x && cursor.y == anchor_.y) return;
+    anchor_ = cursor;
+    MoveTo(cursor.x - offset_.x, cursor.y - offset_.y);
+    if (reportTo_) ::PostMessageA(reportTo_, WM_COMMAND, MAKEWPARAM(ID_PANEL_DRAGGED, 0), 0);
+}
+
+void CCalendarPanel::OnButtonUp() {
+    if (!captured_) return;
+    Report(ID_PANEL_DRAG_END);
+    captured_ = false;
+    ReleaseCapture();
+}
+
+void CCalendarPanel::OnKey(UINT key) {
+    for (const ArrowMove& move : kArrowMoves) {
+        if (move.key != key) continue;
+        MoveBy(move.dx, move.dy);
+        Report(move.report);
+        return;
+    }
+}
+
+UINT CCalendarPanel::ChooseFromMenu(HMENU menu, POINT at) {
+    SetForegroundWindow(m_hWnd);
+    return static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, m_hWnd, nullptr));
+}
+
+void CCalendarPanel::OnContextMenu(POINT at) {
+    const fw::Menu menu(LoadMenuA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_PANEL_MENU)));
+    if (!menu) return;
+    if (ChooseFromMenu(GetSubMenu(menu.Get(), 0), at) == ID_PANEL_REMOVE) Remove();
+}
+
+LRESULT CCalendarPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND: return TRUE;  // the paint covers every pixel
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        const HDC dc = BeginPaint(m_hWnd, &paint);
+        if (dc) PaintOn(dc);
+        EndPaint(m_hWnd, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT: PaintOn(reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+    case WM_SETFOCUS: OnFocus(); break;
+    case WM_LBUTTONDOWN: OnButtonDown(); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(); return 0;
+    case WM_LBUTTONUP: OnButtonUp(); return 0;
+    case WM_CAPTURECHANGED:
+        // Capture lost some other way (another window took it): the drag ends.
+        if (captured_ && reinterpret_cast<HWND>(lParam) != m_hWnd) OnButtonUp();
+        return 0;
+    case WM_KEYDOWN: OnKey(static_cast<UINT>(wParam)); return 0;
+    case WM_RBUTTONUP: {
+        POINT at{};
+        GetCursorPos(&at);
+        OnContextMenu(at);
+        return 0;
+    }
+    default: break;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,65 @@
+#include "calendar/core/PanelSet.h"
+
+#include <cstring>
+
+
+namespace {
+
+constexpr int kSlotsPerRow = 12;
+constexpr int kHighestRank = 30;
+
+// Where row y counted from the top lies in a bottom-up working-form picture.
+size_t RowOffsetFromTop(const PackedDib& dib, int y) {
+    return RowStride(dib.Header().width, 24) * static_cast<size_t>(dib.Header().height - 1 - y);
+}
+
+uint32_t ColourAt(const uint8_t* pixel) {
+    return uint32_t{pixel[0]} << 16 | uint32_t{pixel[1]} << 8 | pixel[2];
+}
+
+}  // namespace
+
+PanelPoint PanelSlotOrigin(int slot, int captionHeight) {
+    const int x = slot % kSlotsPerRow * captionHeight;
+    return {x, x + slot / kSlotsPerRow * captionHeight};
+}
+
+void RenumberRanks(int* ranks, const bool* inUse, int count) {
+    int renumbered[kCalendarSlots] = {};
+    if (count > kCalendarSlots) count = kCalendarSlots;
+    int next = 1;
+    for (int rank = kJustFocusedRank; rank <= kHighestRank; ++rank) {
+        if (rank == 0) continue;
+        for (int slot = 0; slot < count; ++slot) {
+            if (inUse[slot] && ranks[slot] == rank && renumbered[slot] == 0) {
+                renumbered[slot] = next++;
+                break;
+            }
+        }
+    }
+    std::memcpy(ranks, renumbered, sizeof(int) * static_cast<size_t>(count));
+}
+
+PackedDib ComposeOverBackground(const PackedDib& calendar, const PackedDib& background, int left, int top,
+                                uint32_t keyColour) {
+    if (!calendar.IsWorkingForm() || !background.IsWorkingForm()) return {};
+    PackedDib out = calendar.Copy();
+    if (!out) return out;
+    const int width = calendar.Header().width;
+    const int height = calendar.Header().height;
+    const int backWidth = background.Header().width;
+    const int backHeight = background.Header().height;
+    for (int y = 0; y < height; ++y) {
+        const int backY = top + y;
+        if (backY < 0 || backY >= backHeight) continue;
+        uint8_t* row = out.Bits() + RowOffsetFromTop(out, y);
+        const uint8_t* backRow = background.Bits() + RowOffsetFromTop(background, backY);
+        for (int x = 0; x < width; ++x) {
+            const int backX = left + x;
+            uint8_t* pixel = row + 3 * static_cast<size_t>(x);
+            if (backX < 0 || backX >= backWidth || ColourAt(pixel) != keyColour) continue;
+            std::memcpy(pixel, backRow + 3 * static_cast<size_t>(backX), 3);
+        }
+    }
+    return out;
+}

@@ -1,0 +1,115 @@
+#include "calendar/core/PanelSet.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "tests/core/PixelColour.h"
+
+namespace {
+
+void SetPixel(PackedDib& dib, int x, int y, uint32_t rgb) {
+    uint8_t* p = dib.Pixel24(x, y);
+    p[0] = static_cast<uint8_t>(rgb);
+    p[1] = static_cast<uint8_t>(rgb >> 8);
+    p[2] = static_cast<uint8_t>(rgb >> 16);
+}
+
+// Every pixel of the background a colour of its own: 0xXXYY80.
+uint32_t BackgroundRgb(int x, int y) { return uint32_t(x) << 16 | uint32_t(y) << 8 | 0x80; }
+
+PackedDib Background(int width, int height) {
+    PackedDib dib = PackedDib::Make24(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) SetPixel(dib, x, y, BackgroundRgb(x, y));
+    return dib;
+}
+
+constexpr uint32_t kKeyRgb = 0x010203;            // as ColourAt reads it
+constexpr uint32_t kKeyColour = 0x00030201;       // 0x00BBGGRR, as the style keeps it
+constexpr uint32_t kTextRgb = 0xffffff;
+
+// A 5 x 4 calendar: key colour everywhere but a text pixel at (2, 1).
+PackedDib Calendar() {
+    PackedDib dib = PackedDib::Make24(5, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) SetPixel(dib, x, y, x == 2 && y == 1 ? kTextRgb : kKeyRgb);
+    return dib;
+}
+
+}  // namespace
+
+TEST(PanelSlotOrigin, SlotsStepByTheCaptionHeightTwelveToARow) {
+    struct Case {
+        int slot;
+        PanelPoint expected;
+    };
+    const int h = 19;
+    const Case cases[] = {{0, {0, 0}}, {1, {h, h}}, {11, {11 * h, 11 * h}}, {12, {0, h}}, {13, {h, 2 * h}},
+                          {19, {7 * h, 8 * h}}};
+    for (const Case& c : cases) {
+        const PanelPoint at = PanelSlotOrigin(c.slot, h);
+        EXPECT_EQ(at.x, c.expected.x) << c.slot;
+        EXPECT_EQ(at.y, c.expected.y) << c.slot;
+    }
+}
+
+TEST(RenumberRanks, TheLastFocusedComesFirstAndFreeSlotsGetZero) {
+    // Focusing A (slot 0), B (slot 1), C (slot 2) in turn.
+    int ranks[kCalendarSlots] = {};
+    bool inUse[kCalendarSlots] = {true, true, true};
+    for (int focused : {0, 1, 2}) {
+        ranks[focused] = kJustFocusedRank;
+        RenumberRanks(ranks, inUse, kCalendarSlots);
+    }
+    EXPECT_EQ(ranks[2], 1);
+    EXPECT_EQ(ranks[1], 2);
+    EXPECT_EQ(ranks[0], 3);
+    for (int slot = 3; slot < kCalendarSlots; ++slot) EXPECT_EQ(ranks[slot], 0);
+
+    // A panel removed leaves no gap; a free slot keeps no rank.
+    inUse[1] = false;
+    RenumberRanks(ranks, inUse, kCalendarSlots);
+    EXPECT_EQ(ranks[2], 1);
+    EXPECT_EQ(ranks[0], 2);
+    EXPECT_EQ(ranks[1], 0);
+}
+
+TEST(RenumberRanks, ANewPanelWithoutRankStaysUnrankedUntilFocused) {
+    int ranks[kCalendarSlots] = {1, 0};
+    const bool inUse[kCalendarSlots] = {true, true};
+    RenumberRanks(ranks, inUse, kCalendarSlots);
+    EXPECT_EQ(ranks[0], 1);
+    EXPECT_EQ(ranks[1], 0);
+}
+
+TEST(ComposeOverBackground, KeyedPixelsShowTheBackgroundExactlyBehindThem) {
+    const PackedDib background = Background(40, 30);
+    const PackedDib calendar = Calendar();
+    for (int shift : {0, 1}) {
+        const int left = 10 + shift, top = 7;
+        const PackedDib out = ComposeOverBackground(calendar, background, left, top, kKeyColour);
+        ASSERT_TRUE(out.IsWorkingForm());
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const uint32_t expected = x == 2 && y == 1 ? kTextRgb : BackgroundRgb(left + x, top + y);
+                EXPECT_EQ(ColourAt(out, x, y), expected) << x << "," << y << " shift " << shift;
+            }
+    }
+}
+
+TEST(ComposeOverBackground, PlacesOffTheBackgroundKeepTheKeyColour) {
+    const PackedDib background = Background(6, 5);
+    const PackedDib out = ComposeOverBackground(Calendar(), background, 4, -1, kKeyColour);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(ColourAt(out, 0, 0), kKeyRgb);                    // above the background
+    EXPECT_EQ(ColourAt(out, 1, 1), BackgroundRgb(5, 0));
+    EXPECT_EQ(ColourAt(out, 2, 1), kTextRgb);
+    EXPECT_EQ(ColourAt(out, 3, 2), kKeyRgb);                    // right of it
+}
+
+TEST(ComposeOverBackground, AnotherFormThanTheWorkingOneGivesNothing) {
+    const PackedDib eightBit = PackedDib::MakePlain(5, 4, 8);
+    EXPECT_FALSE(ComposeOverBackground(eightBit, Background(8, 8), 0, 0, kKeyColour));
+    EXPECT_FALSE(ComposeOverBackground(Calendar(), eightBit, 0, 0, kKeyColour));
+}
