@@ -19,6 +19,10 @@ run:
 bench:
 	tools/bench.sh
 	tools/bench-tray.sh
+	tools/bench-calendar.sh
+	tools/bench-direct.sh
+	tools/bench-catalogue.sh
+	tools/bench-changer.sh
 
 clean:
 	rm -rf build

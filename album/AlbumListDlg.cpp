@@ -133,28 +133,10 @@ void CAlbumListDlg::AddEachRow() {
     }
 }
 
-// Each column as wide as the wider of its heading and its longest text, all
-// measured on one device context with the list's font. (The list's own fits
-// measure each text on a context of its own, which takes a tenth of a second
-// for 200 rows under Wine, and its fit to the heading stretches the last
-// column over the rest of the list.)
+// The mark's column keeps the mark's width; the others fit their texts.
 void CAlbumListDlg::SizeColumns() const {
-    const fw::WindowDc dc(list_.m_hWnd);
-    if (!dc) return;
-    const auto font = reinterpret_cast<HGDIOBJ>(::SendMessageA(list_.m_hWnd, WM_GETFONT, 0, 0));
-    const fw::SelectedObject selected(dc.Get(), font ? font : GetStockObject(DEFAULT_GUI_FONT));
-    auto widthOf = [&](const std::string& text) {
-        SIZE size{};
-        GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
-        return static_cast<int>(size.cx) + kCellPadding;
-    };
-    int widths[kAlbumColumnCount] = {kRowIconSize + kCellPadding};
-    for (int column = kAlbumCommentColumn; column < kAlbumColumnCount; ++column) {
-        widths[column] = widthOf(kHeadings[column]);
-        for (int row = 0; row < list_.GetItemCount(); ++row)
-            widths[column] = std::max(widths[column], widthOf(list_.GetItemText(row, column)));
-    }
-    for (int column = 0; column < kAlbumColumnCount; ++column) list_.SetColumnWidth(column, widths[column]);
+    list_.SetColumnWidth(kAlbumIconColumn, kRowIconSize + kCellPadding);
+    list_.FitColumnsToTexts(kAlbumCommentColumn, kAlbumColumnCount - 1, kHeadings, kCellPadding);
 }
 
 int CALLBACK CAlbumListDlg::CompareRows(LPARAM first, LPARAM second, LPARAM self) {
@@ -243,14 +225,6 @@ void CAlbumListDlg::PaintPreview(HWND area, HDC dc) {
         previewScaled_ = true;
     }
     preview_.Draw(dc, box.left, box.top, width, height);
-}
-
-LRESULT CAlbumListDlg::PreviewArea::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
-    const LRESULT result = Default();  // the frame
-    const fw::WindowDc dc(m_hWnd);
-    if (dc) owner_.PaintPreview(m_hWnd, dc.Get());
-    return result;
 }
 
 bool CAlbumListDlg::OnCommand(UINT id, UINT code, HWND control) {

@@ -14,6 +14,7 @@
 #include "app/SettingIO.h"
 #include "app/core/Geometry.h"
 #include "framework/Dialog.h"
+#include "framework/PaintedFrame.h"
 #include "framework/ImageList.h"
 #include "framework/ListView.h"
 #include "image/ImageLoader.h"
@@ -56,18 +57,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    // The preview area: its frame, the desktop's colour inside, the picture fitted.
-    class PreviewArea : public CWnd {
-    public:
-        explicit PreviewArea(CAlbumListDlg& owner) : owner_(owner) {}
-
-    protected:
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-    private:
-        CAlbumListDlg& owner_;
-    };
-
     void PrepareList();
     // Reads the albums and shows them, sorted as stored.
     void FillList();
@@ -107,7 +96,8 @@ private:
     CImageLoader loader_;
     CListCtrl list_;
     CImageList rowImages_;
-    PreviewArea previewArea_{*this};
+    // The preview area: its frame, the desktop's colour inside, the picture fitted.
+    CPaintedFrame previewArea_{[this](HWND area, HDC dc) { PaintPreview(area, dc); }};
     std::vector<AlbumEntry> entries_;
     AlbumSortOrder order_;
     AnchorRow anchors_[10];

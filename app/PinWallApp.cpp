@@ -4,6 +4,7 @@
 #include "app/SettingIO.h"
 #include "app/StartUp.h"
 #include "app/core/CommandLine.h"
+#include "direct/WallpaperDirectDlg.h"
 #include "base/ShiftJis.h"
 #include "framework/MessageBoxes.h"
 #include "resources/Texts.h"
@@ -41,8 +42,16 @@ BOOL CPinWallApp::InitInstance() {
 }
 
 BOOL CPinWallApp::StartWithPicture(const char* path) {
-    if (!IsFirstInstance(kDirectMutex)) HandPathToOpenDirect(path);
-    // Wallpaper Direct's own window is not part of the program yet: this start ends here.
+    if (!IsFirstInstance(kDirectMutex)) {
+        HandPathToOpenDirect(path);
+        return FALSE;
+    }
+    // No window to hand back: the dialog stays the main window as it goes,
+    // which ends the process. It runs here; there is no message loop after it.
+    CWallpaperDirectDlg direct(path, nullptr);
+    m_pMainWnd = &direct;
+    direct.DoModal();
+    if (m_pMainWnd == &direct) m_pMainWnd = nullptr;
     return FALSE;
 }
 

@@ -17,7 +17,8 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 private:
-    // A picture path start: hands the path to an open Wallpaper Direct.
+    // A picture path start: Wallpaper Direct runs with the path, or the path is
+    // handed to the one already open. The process ends after either.
     BOOL StartWithPicture(const char* path);
     // The tray-resident start, unless another instance holds its mutex.
     BOOL StartResident();

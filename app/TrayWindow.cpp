@@ -9,7 +9,10 @@
 #include "app/Hotkeys.h"
 #include "app/IconColourDlg.h"
 #include "app/ProgramFolder.h"
+#include "calendar/CalendarWindow.h"
+#include "changer/ChangerDlg.h"
 #include "changer/ChangerSettings.h"
+#include "direct/WallpaperDirectDlg.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
 #include "framework/MessageBoxes.h"
@@ -53,6 +56,7 @@ bool CTrayWindow::Create() {
     SetRestingIcon();
     iconColours_.ApplyIconColours();
     StartIconColourTimer();
+    calendarRefresh_.RefreshIfDue(m_hWnd);
     return true;
 }
 
@@ -70,8 +74,10 @@ void CTrayWindow::BringModeToFront() const {
 std::unique_ptr<CDialog> CTrayWindow::MakeModeWindow(const ModeCommand& entry, CWnd* handBack) {
     if (entry.mode == Mode::IconColours) return std::make_unique<CIconColourDlg>(handBack);
     if (entry.mode == Mode::AlbumList) return std::make_unique<CAlbumListDlg>(handBack);
-    // Album creation, Wallpaper Direct, calendar, version, settings and
-    // changer work have no window yet.
+    if (entry.mode == Mode::Calendar) return std::make_unique<CCalendarWindow>(handBack);
+    if (entry.mode == Mode::Direct) return std::make_unique<CWallpaperDirectDlg>(nullptr, handBack);
+    if (entry.mode == Mode::ChangerWork) return std::make_unique<CChangerDlg>(entry.changerOperation, handBack);
+    // Album creation, version and settings have no window yet.
     return nullptr;
 }
 
@@ -279,6 +285,8 @@ void CTrayWindow::OnTimer(UINT_PTR id) {
     if (id != IDT_ICON_COLOURS) return CTrayIconHandler::OnTimer(id);
     KillTimer(IDT_ICON_COLOURS);
     iconColours_.ApplyIconColours();
+    // A baked calendar wallpaper follows the month while no mode runs.
+    if (IsIdle()) calendarRefresh_.RefreshIfDue(m_hWnd);
     StartIconColourTimer();
 }
 

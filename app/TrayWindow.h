@@ -10,6 +10,7 @@
 #include "app/TrayIconHandler.h"
 #include "app/core/HotkeyTable.h"
 #include "app/core/ModeTable.h"
+#include "calendar/CalendarRefresh.h"
 #include "framework/Dialog.h"
 
 class CTrayWindow : public CTrayIconHandler {
@@ -81,6 +82,7 @@ private:
 
     CDesktopTools tools_;
     CIconColours iconColours_;
+    CCalendarRefresh calendarRefresh_;
     ModeFlags modes_;
     HotkeyTable hotkeys_{};
     bool busy_ = false;

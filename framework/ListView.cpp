@@ -1,6 +1,9 @@
 #include "framework/ListView.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "framework/Handles.h"
 
 namespace {
 
@@ -95,4 +98,22 @@ bool CListCtrl::EnsureVisible(int item, bool partialOk) const {
 HIMAGELIST CListCtrl::SetImageList(HIMAGELIST list, int kind) const {
     return reinterpret_cast<HIMAGELIST>(
         Send(LVM_SETIMAGELIST, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(list)));
+}
+
+void CListCtrl::FitColumnsToTexts(int first, int last, const char* const* headings, int padding) const {
+    const fw::WindowDc dc(m_hWnd);
+    if (!dc) return;
+    const auto font = reinterpret_cast<HGDIOBJ>(Send(WM_GETFONT));
+    const fw::SelectedObject selected(dc.Get(), font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    auto widthOf = [&](const std::string& text) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx) + padding;
+    };
+    const int rows = GetItemCount();
+    for (int column = first; column <= last; ++column) {
+        int width = widthOf(headings[column]);
+        for (int row = 0; row < rows; ++row) width = std::max(width, widthOf(GetItemText(row, column)));
+        SetColumnWidth(column, width);
+    }
 }

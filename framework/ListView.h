@@ -21,6 +21,13 @@ public:
     // width in pixels, or LVSCW_AUTOSIZE / LVSCW_AUTOSIZE_USEHEADER.
     bool SetColumnWidth(int column, int width) const;
 
+    // Columns first to last, each as wide as the wider of its heading
+    // (headings[column]) and its longest text, plus padding. All are measured
+    // on one device context with the list's font: the list's own fits measure
+    // each text on a context of its own, which takes a tenth of a second for
+    // 200 rows under Wine.
+    void FitColumnsToTexts(int first, int last, const char* const* headings, int padding) const;
+
     // An item at index with its first column's text, image (-1: none) and data; its index, or -1.
     int InsertItem(int index, const char* text, int image = -1, LPARAM data = 0) const;
     bool SetItemText(int item, int column, const char* text) const;

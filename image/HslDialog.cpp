@@ -18,7 +18,7 @@ constexpr int kLabelIds[3] = {IDC_HSL_HUE_VALUE, IDC_HSL_SATURATION_VALUE, IDC_H
 }  // namespace
 
 CHslDialog::CHslDialog(const PackedDib& picture, CWnd* parent)
-    : CDialog(IDD_HSL, parent), source_(picture.Copy()), box_(*this) {}
+    : CDialog(IDD_HSL, parent), source_(picture.Copy()) {}
 
 BOOL CHslDialog::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -90,14 +90,6 @@ void CHslDialog::PaintPreview(HDC dc) {
         preview_.AdjustHsl(last_[0], last_[1], last_[2]);
     }
     preview_.Draw(dc, place.left, place.top, place.width, place.height);
-}
-
-LRESULT CHslDialog::PreviewBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
-    const LRESULT result = Default();  // the frame itself
-    const fw::WindowDc dc(m_hWnd);
-    if (dc) owner_.PaintPreview(dc.Get());
-    return result;
 }
 
 void CHslDialog::StopPreview() { KillTimer(IDT_HSL_PREVIEW); }

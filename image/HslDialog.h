@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "framework/Dialog.h"
+#include "framework/PaintedFrame.h"
 #include "image/VirtualDib.h"
 
 class CHslDialog : public CDialog {
@@ -25,18 +26,6 @@ protected:
     void OnTimer(UINT_PTR id) override;
 
 private:
-    // The preview box: after its own frame is drawn the picture goes inside.
-    class PreviewBox : public CWnd {
-    public:
-        explicit PreviewBox(CHslDialog& owner) : owner_(owner) {}
-
-    protected:
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-    private:
-        CHslDialog& owner_;
-    };
-
     void SetUpTrackBar(int id, int low, int high, std::initializer_list<int> ticks, int pageSize) const;
     int TrackPosition(int id) const;
     void ShowValue(int labelId, int value) const;
@@ -47,5 +36,5 @@ private:
     CVirtualDib preview_;
     bool fitted_ = false;
     int last_[3] = {};
-    PreviewBox box_;
+    CPaintedFrame box_{[this](HWND, HDC dc) { PaintPreview(dc); }};
 };

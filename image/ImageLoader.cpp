@@ -48,32 +48,50 @@ bool TakeHeaderSample(const char* path, const uint8_t* memory, size_t memoryLeng
     return ReadSample(path, sample);
 }
 
+// The native readers' result, and whether a plug-in may still read the picture.
+struct NativeRead {
+    int64_t code;
+    bool offerToPlugins;
+};
+
+NativeRead ReadNatively(const char* path, PackedDib& out, int targetSize, const uint8_t* memory, size_t memoryLength,
+                        HeaderSample& sample) {
+    out = PackedDib();
+    if (!path || !*path) return {kLoadEmptyName, false};
+    if (IsNeverPicture(path)) return {kLoadNotPicture, false};
+    if (!TakeHeaderSample(path, memory, memoryLength, sample)) return {kLoadCannotOpen, false};
+    switch (KindOf(sample)) {
+    case ImageKind::AlbumBmp: return {ReadBmp(path, kAlbumHeaderSize, memory, memoryLength, out), false};
+    case ImageKind::AlbumPng: return {ReadPng(path, kAlbumHeaderSize, memory, memoryLength, out), false};
+    case ImageKind::Bmp: return {ReadBmp(path, 0, memory, memoryLength, out), false};
+    case ImageKind::Png: return {ReadPng(path, 0, memory, memoryLength, out), false};
+    case ImageKind::Jpeg: {
+        // A JPEG the library cannot decode may still be read by a plug-in.
+        const int64_t length = ReadJpegUpright(out, path, targetSize, memory, memoryLength);
+        return {length, length < 0};
+    }
+    case ImageKind::Unknown: break;  // the JPEG library refuses a stream without its start marker
+    }
+    return {kLoadNoPlugin, true};
+}
+
 }  // namespace
 
 int64_t CImageLoader::Load(const char* path, PackedDib& out, int targetSize, const uint8_t* memory,
                            size_t memoryLength) const {
-    out = PackedDib();
-    if (!path || !*path) return kLoadEmptyName;
-    if (IsNeverPicture(path)) return kLoadNotPicture;
     HeaderSample sample;
-    if (!TakeHeaderSample(path, memory, memoryLength, sample)) return kLoadCannotOpen;
-    switch (KindOf(sample)) {
-    case ImageKind::AlbumBmp: return ReadBmp(path, kAlbumHeaderSize, memory, memoryLength, out);
-    case ImageKind::AlbumPng: return ReadPng(path, kAlbumHeaderSize, memory, memoryLength, out);
-    case ImageKind::Bmp: return ReadBmp(path, 0, memory, memoryLength, out);
-    case ImageKind::Png: return ReadPng(path, 0, memory, memoryLength, out);
-    case ImageKind::Jpeg: {
-        // A JPEG the library cannot decode may still be read by a plug-in.
-        const int64_t length = ReadJpegUpright(out, path, targetSize, memory, memoryLength);
-        if (length >= 0) return length;
-        break;
-    }
-    case ImageKind::Unknown: break;  // the JPEG library refuses a stream without its start marker
-    }
+    const NativeRead native = ReadNatively(path, out, targetSize, memory, memoryLength, sample);
+    if (!native.offerToPlugins) return native.code;
     const std::optional<FoundPlugin> found = FindPlugin(path, sample, false);
     if (!found) return kLoadNoPlugin;
     if (slots_[found->slot].archive) return kLoadArchive;
     return FetchPicture(found->entryPoints, path, memory, memoryLength, out);
+}
+
+int64_t CImageLoader::LoadNative(const char* path, PackedDib& out, int targetSize, const uint8_t* memory,
+                                 size_t memoryLength) {
+    HeaderSample sample;
+    return ReadNatively(path, out, targetSize, memory, memoryLength, sample).code;
 }
 
 int CImageLoader::Classify(const char* path, const uint8_t* memory, size_t memoryLength) const {

@@ -80,6 +80,11 @@ public:
     // load code with out left empty.
     int64_t Load(const char* path, PackedDib& out, int targetSize, const uint8_t* memory = nullptr,
                  size_t memoryLength = 0) const;
+    // Load with the native readers alone: what a plug-in would be offered
+    // fails with the native code (kLoadNoPlugin for a kind no reader knows).
+    // Touches no plug-in, so any thread may call it.
+    static int64_t LoadNative(const char* path, PackedDib& out, int targetSize, const uint8_t* memory = nullptr,
+                              size_t memoryLength = 0);
 
     // kClassifyNative for the kinds read natively (every JPEG among them),
     // kClassifyArchive or the slot of the accepting plug-in, else

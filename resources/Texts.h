@@ -34,6 +34,28 @@ constexpr char kJpegExportFailed[] = "JPEGの保存に失敗しました。";
 
 // The calendar style dialog's font styles, in the order of their values.
 constexpr const char* kCalendarFontStyles[] = {"標準", "太字", "斜体", "太字＋斜体"};
+// The changer settings: the combos' choices in the order of their values,
+// the folder chooser's title, the sound chooser, and a folder or time listed twice.
+constexpr const char* kChangerFolderEntries[] = {"Pinboard Wall のアルバムを使用", "特定のフォルダを指定",
+                                                 "アルバム / フォルダを併用"};
+constexpr const char* kChangerOrders[] = {"昇順", "降順", "ランダム"};
+constexpr const char* kChangerViewModes[] = {
+    "原寸大 - 中央表示",
+    "原寸大 - 全体に並べる",
+    "リサイズ - 比率を無視してスクリーンサイズ",
+    "リサイズ - スクリーンサイズを超える画像は縮小",
+    "リサイズ - スクリーンサイズに合わせて縮小拡大",
+    "リサイズ - 比率を保って画面を埋める（はみ出しは切り取り）",
+};
+constexpr const char* kChangerBackModes[] = {"背景色を指示しない", "背景色を指示", "背景色を自動設定"};
+constexpr char kChangerFolderColumn[] = "フォルダ名";
+constexpr char kChangerTimeColumn[] = "チェンジ時間";
+constexpr char kChangerFolderTitle[] = "壁紙検索対象のフォルダを指定して下さい。";
+constexpr char kChangerSoundTitle[] = "Waveファイルを選択";
+constexpr char kChangerSoundFilter[] = "Wave File (*.wav)|*.wav||";
+constexpr char kChangerStepFormat[] = "H時間 m分 s秒後";
+constexpr char kChangerDailyFormat[] = "H時 m分 s秒";
+constexpr char kAlreadyListed[] = "登録済みです。";
 // After the changer's file list was rebuilt: the headline and one of the two outcomes.
 constexpr char kChangerListRebuilt[] = "【ファイルリスト再構築完了】\n\n";
 constexpr char kChangerReady[] = "壁紙チェンジャー機能がご利用になれます。";
@@ -49,5 +71,61 @@ constexpr char kWallpaperFailed[] = "壁紙の作成に失敗しました。";
 constexpr char kAlbumCommentNotSaved[] = "コメントの変更を保存できませんでした。";
 constexpr char kAlbumDeleteQuestion[] = "指定のアルバムを削除します。よろしいですか？\n（削除後の復旧はできません）";
 constexpr char kAlbumDeleteFailed[] = "アルバムの削除に失敗しました。";
+
+// Wallpaper Direct: its progress texts (a picture given, plug-ins only) and its failures.
+constexpr char kDirectLoading[] = "画像展開処理中";
+constexpr char kDirectPluginsPreparing[] = "Susie32 Plug-in準備中";
+constexpr char kDirectPathNotFound[] = "パスが見つかりません。";
+constexpr char kDirectFileFailed[] = "壁紙ファイルの作成に失敗しました。";
+constexpr char kDirectWallpaperFailed[] = "壁紙の設定に失敗しました。";
+
+// The calendar mode: opening, capturing the background, adding, the batch
+// dialog, the filters' progress texts, baking and closing.
+constexpr char kCalendarWindowFailed[] = "処理ウィンドウの初期化に失敗しました。";
+constexpr char kActiveDesktopRefused[] = "ActiveDesktopには対応していません。\nActiveDesktopをOFFにしてください。";
+constexpr char kCapturingWallpaper[] = "■ 壁紙再現処理中 ■";
+constexpr char kNoVirtualDib[] = "仮想DIBの取得に失敗しました。";
+constexpr char kCalendarAlreadyOpen[] = "%04d年%2d月のカレンダーは既に開いています。";
+constexpr char kCalendarSlotsFull[] = "これ以上カレンダーは開けません。";
+constexpr char kMonthItemFormat[] = "%04d年%s月";
+constexpr char kBatchYearFormat[] = "%04d年";
+constexpr char kBatchTooMany[] =
+    "%d個以上のカレンダーを貼り付けることはできません。\n\n既に開かれているカレンダー数 = %d 個\n選択可能な数 = %d 個";
+constexpr char kDarkening[] = "明度変換処理中";
+constexpr char kAdjustingHsl[] = "【色相/彩度/明度】変換処理中";
+constexpr char kSepiaToning[] = "セピア調処理中";
+constexpr char kNoCalendarPinned[] = "カレンダーが１枚も貼られていません…(；；)";
+constexpr char kCreateQuestion[] = "指定のレイアウトで作成します。\nよろしいですか？";
+constexpr char kBakePreparing[] = "■ アルバム作成準備中 ■";
+constexpr char kBakeComposing[] = "■ 壁紙情報作成中 ■";
+constexpr char kBakeReading[] = "■ 壁紙画像準備中 ■";
+constexpr char kBakeWriting[] = "■ 壁紙ファイル作成中 ■";
+constexpr char kBakeInstalling[] = "■ 壁紙変更中 ■";
+constexpr char kWallpaperFileFailed[] = "壁紙ファイルの作成に失敗しました。";
+constexpr char kDiscardCalendars[] = "作成中のカレンダーは破棄されます。\nよろしいですか？";
+
+// The catalogue windows: caption, progress texts, report columns and kinds, failures.
+constexpr char kCatalogueCaption[] = "カタログリスト > ";
+constexpr char kCatalogueBuilding[] = "■ カタログリスト作成中 ■";
+constexpr char kCataloguePreparing[] = "準備中...";
+constexpr char kCatalogueUnpackPreparing[] = "解凍準備中...";
+constexpr char kCatalogueNameHeading[] = "ファイル名";
+constexpr char kCatalogueSizeHeading[] = "サイズ";
+constexpr char kCatalogueKindHeading[] = "種類";
+constexpr char kCataloguePathHeading[] = "パス";
+constexpr char kCatalogueOriginalSizeHeading[] = "元サイズ";
+constexpr char kCatalogueCompressedSizeHeading[] = "圧縮サイズ";
+constexpr char kCatalogueRateHeading[] = "レート";
+constexpr char kCatalogueMethodHeading[] = "タイプ";
+constexpr char kCatalogueFolderKind[] = "ファイルフォルダ";
+constexpr char kCatalogueArchiveKind[] = "アーカイブ";
+constexpr char kCataloguePictureKind[] = "画像ファイル";
+constexpr char kCatalogueLimit[] = "カタログは、これ以上開けません。\n不要なカタログを閉じてください。";
+constexpr char kCatalogueNoDeviceInfo[] = "デバイス情報の取得に失敗しました。";
+constexpr char kCatalogueNoTransferBuffer[] = "イメージリスト転送用バッファの確保に失敗しました。";
+constexpr char kCatalogueNoFolderBuffer[] = "ディレクトリ情報用バッファの確保に失敗しました。";
+constexpr char kCatalogueArchiveMissing[] = "ファイルが見つかりません。";
+constexpr char kCatalogueWorkFileFailed[] = "ワークファイルの作成に失敗しました。";
+constexpr char kCatalogueNoConversionBuffer[] = "画質変換用のバッファ確保に失敗しました。";
 
 }  // namespace text

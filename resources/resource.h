@@ -174,6 +174,96 @@
 #define ID_PANEL_MOVED_DOWN      3038
 #define ID_PANEL_MOVED_LEFT      3039
 #define ID_PANEL_MOVED_RIGHT     3040
+// Dialog 157: the calendar mode's window "rudovuda", its toolbar 153 and menu 134
+#define IDD_CALENDAR_WINDOW      157
+#define IDB_CALENDAR_TOOLBAR     153   // three 38 x 30 button images
+#define ID_CALENDAR_FUNCTIONS    32820 // toolbar: the function menu
+#define ID_CALENDAR_CREATE       32821 // toolbar: bake the calendars into the wallpaper
+#define ID_CALENDAR_CLOSE        32822 // toolbar and the window's cancel
+#define IDR_CALENDAR_MENU        134   // one pop-up "CalenKinouMenu"
+#define ID_CALENDAR_ADD_BATCH    32870
+#define ID_CALENDAR_ADD_NUMBER   32828
+#define ID_CALENDAR_THIS_YEAR    32826
+#define ID_CALENDAR_NEXT_YEAR    32827
+#define ID_CALENDAR_MONTH_1      32829 // to 32840: months 1 to 12 of this year
+#define ID_CALENDAR_MONTH_12     32840
+#define ID_CALENDAR_COLUMNS      32847
+#define ID_CALENDAR_COLUMNS_2    32850
+#define ID_CALENDAR_COLUMNS_3    32851
+#define ID_CALENDAR_COLUMNS_4    32852
+#define ID_CALENDAR_COLUMNS_5    32856
+#define ID_CALENDAR_COLUMNS_6    32857
+#define ID_CALENDAR_ROWS         32848
+#define ID_CALENDAR_ROWS_2       32853
+#define ID_CALENDAR_ROWS_3       32854
+#define ID_CALENDAR_ROWS_4       32855
+#define ID_CALENDAR_ROWS_5       32858
+#define ID_CALENDAR_ROWS_6       32859
+#define ID_CALENDAR_RESTORE      32844
+#define ID_CALENDAR_DARKEN_50    32875
+#define ID_CALENDAR_DARKEN_40    32874
+#define ID_CALENDAR_DARKEN_30    32873
+#define ID_CALENDAR_DARKEN_20    32872
+#define ID_CALENDAR_DARKEN_10    32871
+#define ID_CALENDAR_HSL          32846
+#define ID_CALENDAR_SEPIA        32843
+#define ID_CALENDAR_MONOCHROME   32842
+#define ID_CALENDAR_FILL         32845
+#define ID_CALENDAR_GUIDE        32841
+#define ID_CALENDAR_LINKED_MOVE  32825
+#define ID_CALENDAR_HOLIDAYS     32860
+#define ID_CALENDAR_STYLE        32824
+#define ID_CALENDAR_AUTO_REFRESH 32876 // "毎月自動更新"
+// Dialog 161: one year and month
+#define IDD_YEAR_MONTH           161
+#define IDC_YEAR_MONTH_YEAR      1082
+#define IDC_YEAR_MONTH_YEAR_SPIN 1086
+#define IDC_YEAR_MONTH_MONTH     1084
+#define IDC_YEAR_MONTH_MONTH_SPIN 1087
+// Dialog 187: months of three years
+#define IDD_YEAR_MONTH_BATCH     187
+#define IDC_BATCH_YEAR_1         1219  // the three groups' titles: 1219 to 1221
+#define IDC_BATCH_MONTH_1        1183  // twelve boxes a year: 1183 to 1194, 1195 to 1206, 1207 to 1218
+#define IDC_BATCH_ALL_1          1222  // "全選択" 1222, 1224, 1226; "全解除" one above each
+// Dialog 189: the desktop painted over the whole screen, to capture it
+#define IDD_DESKTOP_CAPTURE      189
+// Dialog 175: the wallpaper changer (its settings; the changes run in it unseen)
+#define IDD_CHANGER              175
+#define IDC_CHANGER_SOUND_FILE   1143
+#define IDC_CHANGER_SOUND_BROWSE 1144
+#define IDC_CHANGER_START_CHANGE 1145
+#define IDC_CHANGER_COLOUR       1146
+#define IDC_CHANGER_STEP_TIME    1147
+#define IDC_CHANGER_FOLDER_ADD   1148
+#define IDC_CHANGER_TIME_ADD     1149
+#define IDC_CHANGER_TIME_DELETE  1150
+#define IDC_CHANGER_VIEW_MODE    1151
+#define IDC_CHANGER_ORDER        1152
+#define IDC_CHANGER_FOLDER_ENTRY 1153
+#define IDC_CHANGER_FOLDER_DELETE 1154
+#define IDC_CHANGER_SHUFFLE      1155
+#define IDC_CHANGER_FOLDER_UP    1156
+#define IDC_CHANGER_FOLDER_DOWN  1157
+#define IDC_CHANGER_LOAD_LIMIT   1158
+#define IDC_CHANGER_SS_CHECK     1159
+#define IDC_CHANGER_BACK_MODE    1160
+#define IDC_CHANGER_SOUND_FLAG   1161
+#define IDC_CHANGER_LOAD_CHECK   1162
+#define IDC_CHANGER_LOAD_SPIN    1163
+#define IDC_CHANGER_FOLDER_LABEL 1164
+#define IDC_CHANGER_ORDER_LABEL  1165
+#define IDC_CHANGER_VIEW_LABEL   1166
+#define IDC_CHANGER_COLOUR_LABEL 1167
+#define IDC_CHANGER_LOAD_PERCENT 1168
+#define IDC_CHANGER_DAILY_TIME   1169
+#define IDC_CHANGER_STEP_FLAG    1170
+#define IDC_CHANGER_DAILY_FLAG   1171
+#define IDC_CHANGER_STEP_NOTE    1172
+#define IDC_CHANGER_FOLDERS      1173
+#define IDC_CHANGER_DAILY_TIMES  1174
+#define IDC_CHANGER_SWATCH       1175
+#define IDC_CHANGER_RESTART      1182
+
 // Menu 130: the tray icon's menu, one pop-up "TrayMenu"
 #define IDR_TRAY_MENU            130
 #define ID_TRAY_ALBUM_CREATE     32782
@@ -204,6 +294,8 @@
 #define IDT_CHANGER_STEP         3044   // the changer's step period: change the wallpaper
 #define IDT_CHANGER_CLOCK        3045   // 1000 ms: has the changer's next daily change time come?
 #define IDT_ICON_COLOURS         3046   // 500 ms: keep the desktop icon colours applied
+#define IDT_CALENDAR_BUTTONS     3028   // 100 ms: the calendar window's create button follows the calendars
+#define IDT_CALENDAR_BLINK       3029   // 500 ms: the calendar guides' next blink phase
 
 // Application manifest
 #define IDR_MANIFEST             1

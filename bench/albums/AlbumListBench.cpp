@@ -16,6 +16,8 @@
 
 #include "album/AlbumListDlg.h"
 #include "album/AlbumStore.h"
+#include "app/ProgramFolder.h"
+#include "bench/WinBenchTools.h"
 #include "framework/Application.h"
 #include "resources/resource.h"
 
@@ -24,25 +26,6 @@ namespace {
 constexpr int kAlbums = kMaxAlbumRows;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-LARGE_INTEGER Now() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now;
-}
-
-std::string ProgramFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
 
 // Smooth light and colour with a little grain, as a photo has; seed varies it.
 PackedDib PhotoLike(int seed) {
@@ -119,7 +102,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     CWinApp app("Pinboard Wall");
     app.InitInstance();
-    const std::string folder = ProgramFolder() + "bench-albums\\";
+    const std::string folder = std::string(ProgramFolder()) + "bench-albums\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     const AlbumStore store(folder.c_str());
     if (!MakeAlbums(store)) {

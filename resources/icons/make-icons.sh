@@ -54,3 +54,47 @@ icon album-row.ico "16 32" \
 # 163: the mark of each row of the holiday list, a red dot on 10 x 16 pixels.
 convert -size 10x16 xc:none -fill '#d02020' -stroke '#601010' -strokewidth 1 -draw "circle 4.5,8 4.5,4" \
   -fill '#ffffff' -stroke none -draw "point 3,6" holiday-row.ico
+
+# The catalogue's marks, telling parent, folder, archive and picture apart:
+# drawn at 16, 32 and 48 pixels for the smaller thumbnail sizes and the report
+# rows, and at 80 and 96 pixels for those thumbnail sizes.
+manila_folder=(-fill '#e8c060' -stroke '#8a6420' -strokewidth 2
+  -draw "polygon 3,12 17,12 21,16 44,16 44,42 3,42"
+  -fill '#f6d880' -draw "rectangle 3,19 44,42")
+parent_folder() {
+  icon "$1" "$2" "${manila_folder[@]}" \
+    -fill '#2060d0' -stroke '#103070' -strokewidth 1.5 -draw "polygon 23,21 33,31 27,31 27,39 19,39 19,31 13,31"
+}
+folder() { icon "$1" "$2" "${manila_folder[@]}"; }
+archive() {
+  icon "$1" "$2" \
+    -fill '#b07cd8' -stroke '#4a2070' -strokewidth 2 -draw "rectangle 5,6 42,43" \
+    -fill '#d0a8f0' -stroke none -draw "rectangle 7,8 40,16" \
+    -fill '#303030' -draw "rectangle 21,6 26,30" \
+    -fill '#e0e0e0' -draw "rectangle 22,8 25,10" -draw "rectangle 22,14 25,16" -draw "rectangle 22,20 25,22" \
+    -fill '#f0c020' -stroke '#604000' -strokewidth 1 -draw "roundrectangle 19,30 28,38 2,2"
+}
+picture() {
+  icon "$1" "$2" \
+    -fill '#ffffff' -stroke '#404040' -strokewidth 2 -draw "rectangle 4,8 43,39" \
+    -fill '#8cc8f0' -stroke none -draw "rectangle 7,11 40,36" \
+    -fill '#f06020' -draw "circle 31,17 34,17" \
+    -fill '#2f8f3f' -draw "polygon 7,36 17,21 25,30 30,25 40,36"
+}
+parent_folder catalogue-parent.ico "16 32 48"     # 167
+parent_folder catalogue-parent-80.ico "80"        # 171
+parent_folder catalogue-parent-96.ico "96"        # 174
+folder catalogue-folder.ico "16 32 48"            # 169
+folder catalogue-folder-80.ico "80"               # 172
+folder catalogue-folder-96.ico "96"               # 176
+archive catalogue-archive.ico "16 32 48"          # 177
+archive catalogue-archive-80.ico "80"             # 178
+archive catalogue-archive-96.ico "96"             # 179
+picture catalogue-picture.ico "16 32 48"          # 181
+picture catalogue-picture-80.ico "80"             # 182
+picture catalogue-picture-96.ico "96"             # 183
+# 180: a picture's row in report mode, a small framed landscape (16 pixels).
+icon catalogue-picture-row.ico "16" \
+  -fill '#ffffff' -stroke '#303030' -strokewidth 4 -draw "rectangle 3,6 44,42" \
+  -fill '#60b0f0' -stroke none -draw "rectangle 7,10 40,38" \
+  -fill '#208030' -draw "polygon 7,38 20,20 30,32 40,22 40,38"

@@ -148,6 +148,31 @@ TEST_F(ImageLoaderFiles, PicturesInMemoryAreReadFromMemory) {
     }
 }
 
+// The native readers alone: what Load offers to the plug-ins fails with the
+// native code even when a plug-in reads it; everything else loads as Load does.
+TEST_F(ImageLoaderFiles, LoadNativeLeavesThePluginsOut) {
+    ASSERT_GT(loader_.ScanPlugins(PINWALL_PLUGIN_DIR), 0);
+    const std::string ppm = kPictures + "testorig.ppm";
+    PackedDib block;
+    ASSERT_GT(loader_.Load(ppm.c_str(), block, 0), 0);  // our PNM plug-in reads it
+    EXPECT_EQ(CImageLoader::LoadNative(ppm.c_str(), block, 0), kLoadNoPlugin);
+    EXPECT_FALSE(block);
+    PackedDib refused;
+    const int64_t jpegCode = ReadJpegUpright(refused, Path("broken.jpg").c_str(), 0);
+    ASSERT_LT(jpegCode, 0);
+    EXPECT_EQ(CImageLoader::LoadNative(Path("broken.jpg").c_str(), block, 0), jpegCode);
+
+    for (const char* name : {"small.bmp", "small.png", "small.jpg", "bare.jpg", "album100.pwa", "album101.pwa",
+                             "broken.bmp", "broken.png", "missing.jpg", "a.HTML"}) {
+        SCOPED_TRACE(name);
+        PackedDib loaded, native;
+        const int64_t code = loader_.Load(Path(name).c_str(), loaded, 0);
+        ASSERT_EQ(CImageLoader::LoadNative(Path(name).c_str(), native, 0), code);
+        ASSERT_EQ(native.Length(), loaded.Length());
+        if (code > 0) EXPECT_TRUE(std::equal(loaded.Data(), loaded.Data() + loaded.Length(), native.Data()));
+    }
+}
+
 TEST_F(ImageLoaderFiles, JpegTargetSizeReducesTheDecodedPicture) {
     const std::string path = kPictures + "testorig.jpg";
     const std::string bytes = ReadTextFile(path);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -18,4 +19,31 @@ inline std::vector<std::vector<std::string>> ListRowTexts(HWND listView, int fir
         rows.push_back(texts);
     }
     return rows;
+}
+
+// The first column's texts.
+inline std::vector<std::string> ItemNames(HWND listView) {
+    std::vector<std::string> names;
+    for (const auto& row : ListRowTexts(listView, 0, 0)) names.push_back(row[0]);
+    return names;
+}
+
+// The first item whose first column reads name, or -1.
+inline int ItemNamed(HWND listView, const std::string& name) {
+    const std::vector<std::string> names = ItemNames(listView);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+// Selects the item and double-clicks its icon, as the mouse would.
+inline void DoubleClickItem(HWND listView, int item) {
+    ListView_SetItemState(listView, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    RECT rect{};
+    ListView_GetItemRect(listView, item, &rect, LVIR_ICON);
+    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    SendMessageA(listView, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(listView, WM_LBUTTONUP, 0, at);
+    SendMessageA(listView, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageA(listView, WM_LBUTTONUP, 0, at);
 }

@@ -481,8 +481,8 @@ TEST_F(TrayModes, TheIconBringsTheModeWindowToTheFront) {
 TEST_F(TrayModes, ModesWithoutAWindowYetShowNothing) {
     RecordingTray& tray = MakeTray();
     DialogDriver driver;
-    for (UINT command : {32782u, 32799u, 32823u, 32772u, 32789u}) tray.SendMessage(WM_COMMAND, command);
-    EXPECT_EQ(tray.modesAsked.size(), 5u);
+    for (UINT command : {32782u, 32772u, 32789u}) tray.SendMessage(WM_COMMAND, command);
+    EXPECT_EQ(tray.modesAsked.size(), 3u);
     EXPECT_TRUE(driver.seen().empty());
     EXPECT_TRUE(tray.IsIdle());
     EXPECT_EQ(tray.calls.back().tip, "Pinboard Wall");

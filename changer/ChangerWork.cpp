@@ -1,0 +1,161 @@
+#include "changer/ChangerWork.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "album/AlbumStore.h"
+#include "app/FileProbes.h"
+#include "app/SafeFileWrite.h"
+#include "app/SettingIO.h"
+#include "app/ShellProbes.h"
+#include "app/WallpaperValues.h"
+#include "base/ProcessRandom.h"
+#include "changer/ChangerList.h"
+#include "changer/core/CpuLoad.h"
+#include "framework/Handles.h"
+#include "image/ImageLoader.h"
+#include "image/VirtualDib.h"
+#include "image/core/BmpCodec.h"
+
+using namespace changer_work;
+
+namespace {
+
+// Enough of a JPEG's start to reach its frame header past an Exif block.
+constexpr size_t kJpegHeadBytes = 256 * 1024;
+
+uint64_t FileTimeValue(const FILETIME& time) {
+    return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+}
+
+bool LoadRefused(const CSettingIO& settings) {
+    if (settings.ReadInt(settings::kWallChanger, kScreenSaverCheck, 0) == 1 && IsScreenSaverRunning()) return true;
+    return settings.ReadInt(settings::kWallChanger, kLoadCheck, 0) == 1 &&
+           MeasureCpuLoad() >= settings.ReadInt(settings::kWallChanger, kLoadLimit, kDefaultLoadLimit);
+}
+
+// The upright size of a JPEG from its first bytes; false for other files.
+bool ReadJpegSize(const char* path, PictureSize& size) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    std::vector<uint8_t> head(kJpegHeadBytes);
+    const size_t read = std::fread(head.data(), 1, head.size(), file);
+    std::fclose(file);
+    return JpegUprightSize(head.data(), read, size);
+}
+
+PictureSize ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+// The desktop colour the settings ask for; false to leave it.
+bool WantedDesktopColour(const CSettingIO& settings, COLORREF borderAverage, COLORREF& colour) {
+    const int backMode = settings.ReadInt(settings::kWallChanger, kBackMode, 0);
+    if (backMode == 1) {
+        colour = static_cast<COLORREF>(settings.ReadInt(settings::kWallChanger, kBackColour,
+                                                        static_cast<int>(GetSysColor(COLOR_BACKGROUND))));
+        return true;
+    }
+    if (backMode != 2) return false;
+    colour = borderAverage;
+    return true;
+}
+
+void PlayChangeSound(const CSettingIO& settings) {
+    if (settings.ReadInt(settings::kWallChanger, kSoundFlag, 0) != 1) return;
+    const std::string sound = settings.ReadString(settings::kWallChanger, kSoundFile);
+    PlaySoundA(sound.c_str(), nullptr, SND_FILENAME | SND_NODEFAULT | SND_ASYNC);
+}
+
+void SetDesktopColour(COLORREF colour) {
+    if (GetSysColor(COLOR_BACKGROUND) == colour) return;
+    const int element = COLOR_BACKGROUND;
+    SetSysColors(1, &element, &colour);
+}
+
+bool Install(const char* wallpaperFile, DisplayMethod method) {
+    WallpaperInfo info{};
+    std::snprintf(info.path, sizeof info.path, "%s", wallpaperFile);
+    info.tile = TileFlag(method);
+    info.style = WallpaperStyle(method);
+    info.originX = -1;
+    info.originY = -1;
+    if (IsActiveDesktop()) EraseWallpaper();
+    return InstallWallpaper(info);
+}
+
+}  // namespace
+
+bool PrepareChangerPicture(const char* path, const CImageLoader& loader, DisplayMethod method, PictureSize screen,
+                           JpegDecode decode, CVirtualDib& picture, COLORREF& borderAverage) {
+    PictureSize original{};
+    const bool knownJpeg = ReadJpegSize(path, original);
+    const int target = knownJpeg && decode == JpegDecode::Reduced ? ReducedDecodeTarget(method, original, screen) : 0;
+    PackedDib block;
+    loader.Load(path, block, target);
+    if (!block) return false;
+    const fw::WindowDc screenDc(nullptr);
+    if (!picture.Attach(std::move(block), screenDc.Get())) return false;
+    PackedDib& loaded = picture.Current();
+    if (!knownJpeg) original = {loaded.Header().width, loaded.Header().height};
+    borderAverage = BorderAverage(loaded);
+    return ShapeForScreen(loaded, method, original, screen);
+}
+
+bool WriteChangerWallpaperFile(const char* wallpaperFile, PackedDib& picture) {
+    DibHeader& header = picture.Header();
+    header.imageSize = 0;
+    header.xPelsPerMeter = 0;
+    header.yPelsPerMeter = 0;
+    SafeFileWrite out(wallpaperFile);
+    return out.File() && WriteBmp(wallpaperFile, picture, picture.Length(), out.File()) && out.Commit();
+}
+
+int MeasureCpuLoad() {
+    static CpuLoadMeter meter;
+    FILETIME idle{}, kernel{}, user{};
+    if (!GetSystemTimes(&idle, &kernel, &user)) return 0;
+    // The kernel time includes the idle time.
+    return meter.Measure(FileTimeValue(idle), FileTimeValue(kernel) + FileTimeValue(user));
+}
+
+ShowOutcome MakeChangerWallpaper(const char* path, const CImageLoader& loader) {
+    const CSettingIO settings;
+    DisplayMethod method{};
+    if (!DisplayMethodFromSetting(settings.ReadInt(settings::kWallChanger, kViewMode, kChangeViewMode), method))
+        return ShowOutcome::NotMade;
+    const StorePaths paths = AlbumStore().BuildStorePaths();
+    if (paths.wallpaperFile[0] == '\0') return ShowOutcome::NotMade;
+    CVirtualDib picture;
+    COLORREF borderAverage = 0;
+    if (!PrepareChangerPicture(path, loader, method, ScreenSize(), JpegDecode::Reduced, picture, borderAverage))
+        return ShowOutcome::NotMade;
+    if (!WriteChangerWallpaperFile(paths.wallpaperFile, picture.Current())) return ShowOutcome::NotMade;
+    COLORREF colour = 0;
+    const bool setColour = WantedDesktopColour(settings, borderAverage, colour);
+    PlayChangeSound(settings);
+    if (setColour) SetDesktopColour(colour);
+    return Install(paths.wallpaperFile, method) ? ShowOutcome::Shown : ShowOutcome::NotInstalled;
+}
+
+void ChangeWallpaper(ChangeDirection direction) {
+    const CSettingIO settings;
+    const int count = settings.ReadInt(settings::kWallChanger, changer_list::kDataCount, 0);
+    if (count <= 0 || LoadRefused(settings)) return;
+    const int nowPos = settings.ReadInt(settings::kWallChanger, changer_list::kNowPos, -1);
+    const std::string listPath = ChangerListPath();
+    if (FileType(listPath.c_str()) != kPathFile) return;
+    CImageLoader loader;
+    const std::string pluginFolder = settings.ReadString(settings::kDefaultData, settings::kSpiFold);
+    if (!pluginFolder.empty()) loader.ScanPlugins(pluginFolder.c_str());
+    std::string entry;
+    const EntryActions actions{
+        [&](int index) { return ReadListEntry(index, listPath.c_str(), loader, entry); },
+        [&](int) { return MakeChangerWallpaper(entry.c_str(), loader); },
+    };
+    const ChangeResult result = RunChange(direction, count, nowPos, ProcessRandom, actions);
+    if (result.shown && !result.fromFallback) settings.WriteInt(settings::kWallChanger, changer_list::kNowPos, result.index);
+    loader.FreePlugins(CImageLoader::kAllSlots);
+}
