@@ -9,6 +9,7 @@
 #include "app/Hotkeys.h"
 #include "app/IconColourDlg.h"
 #include "app/ProgramFolder.h"
+#include "app/SettingsSheet.h"
 #include "calendar/CalendarWindow.h"
 #include "changer/ChangerDlg.h"
 #include "changer/ChangerSettings.h"
@@ -77,7 +78,9 @@ std::unique_ptr<CDialog> CTrayWindow::MakeModeWindow(const ModeCommand& entry, C
     if (entry.mode == Mode::Calendar) return std::make_unique<CCalendarWindow>(handBack);
     if (entry.mode == Mode::Direct) return std::make_unique<CWallpaperDirectDlg>(nullptr, handBack);
     if (entry.mode == Mode::ChangerWork) return std::make_unique<CChangerDlg>(entry.changerOperation, handBack);
-    // Album creation, version and settings have no window yet.
+    if (entry.mode == Mode::Settings) return std::make_unique<CSettingsModeWindow>(handBack, SheetPages::All);
+    if (entry.mode == Mode::Version) return std::make_unique<CSettingsModeWindow>(handBack, SheetPages::VersionOnly);
+    // Album creation has no window yet.
     return nullptr;
 }
 

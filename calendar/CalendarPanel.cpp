@@ -223,16 +223,9 @@ void CCalendarPanel::OnContextMenu(POINT at) {
 }
 
 LRESULT CCalendarPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (AnswerPaint(m_hWnd, message, wParam, [this](HDC dc) { PaintOn(dc); })) return 0;
     switch (message) {
     case WM_ERASEBKGND: return TRUE;  // the paint covers every pixel
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        const HDC dc = BeginPaint(m_hWnd, &paint);
-        if (dc) PaintOn(dc);
-        EndPaint(m_hWnd, &paint);
-        return 0;
-    }
-    case WM_PRINTCLIENT: PaintOn(reinterpret_cast<HDC>(wParam)); return 0;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_SETFOCUS: OnFocus(); break;
     case WM_LBUTTONDOWN: OnButtonDown(); return 0;

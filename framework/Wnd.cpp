@@ -255,3 +255,16 @@ void CWnd::BringToFront() const {
     SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, keep);
     SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
 }
+
+bool AnswerPaint(HWND window, UINT message, WPARAM wParam, const std::function<void(HDC)>& paint) {
+    if (message == WM_PRINTCLIENT) {
+        paint(reinterpret_cast<HDC>(wParam));
+        return true;
+    }
+    if (message != WM_PAINT) return false;
+    PAINTSTRUCT painting{};
+    const HDC dc = BeginPaint(window, &painting);
+    if (dc) paint(dc);
+    EndPaint(window, &painting);
+    return true;
+}

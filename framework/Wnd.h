@@ -124,5 +124,9 @@ private:
     Message* current_ = nullptr;
 };
 
+// Answers WM_PAINT (between BeginPaint and EndPaint) and WM_PRINTCLIENT (on
+// the context it brings) by calling paint; false for any other message.
+bool AnswerPaint(HWND window, UINT message, WPARAM wParam, const std::function<void(HDC)>& paint);
+
 // The window of an object that may be absent.
 inline HWND HandleOf(const CWnd* window) { return window ? window->m_hWnd : nullptr; }

@@ -128,4 +128,13 @@ constexpr char kCatalogueArchiveMissing[] = "ファイルが見つかりませ�
 constexpr char kCatalogueWorkFileFailed[] = "ワークファイルの作成に失敗しました。";
 constexpr char kCatalogueNoConversionBuffer[] = "画質変換用のバッファ確保に失敗しました。";
 
+// The settings sheet: caption, version page lines, home page failure.
+constexpr char kSettingsCaption[] = "Pinboard Wall 【環境設定】";
+constexpr char kVersionProgramFormat[] = "Pinboard Wall  Ver%s";
+constexpr char kVersionLibrariesFormat[] = "libjpeg-turbo %s\nlibpng %s\nzlib %s";
+constexpr char kHomePageFailed[] = "ホームページを開けませんでした。\n接続を確認して下さい。";
+constexpr char kHotkeyTaken[] = "このキーの組み合わせは既に存在します。";
+constexpr char kHotkeyActionHeading[] = "項目";
+constexpr char kHotkeyComboHeading[] = "登録ホットキー";
+
 }  // namespace text

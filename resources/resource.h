@@ -299,3 +299,115 @@
 
 // Application manifest
 #define IDR_MANIFEST             1
+
+// Dialog 103: the settings sheet's basic page
+#define IDD_SETTINGS_BASIC       103
+#define IDC_BASIC_SPLASH         1052
+#define IDC_BASIC_ALBUM_HOKAN    1054
+#define IDC_BASIC_DIRECT_HOKAN   1065
+#define IDC_BASIC_GRAPH_HOKAN    1056
+#define IDC_BASIC_KABE_HOKAN     1059
+#define IDC_BASIC_IGNORE_XY      1055
+#define IDC_BASIC_MOUSE_SIZE     1061
+#define IDC_BASIC_MOUSE_RATIO    1063
+#define IDC_BASIC_FRAME_SWATCH   1028
+#define IDC_BASIC_FRAME_BUTTON   1022
+#define IDC_BASIC_FRAME_WIDTH    1023
+#define IDC_BASIC_FRAME_SPIN     1027
+#define IDC_BASIC_CLICK_CREATE   1042   // the double-click radios, values 0 to 3
+#define IDC_BASIC_CLICK_ALBUMS   1044
+#define IDC_BASIC_CLICK_DIRECT   1006
+#define IDC_BASIC_CLICK_CALENDAR 1009
+#define IDC_BASIC_RUN_AT_LOGON   1300
+
+// Dialog 166: the settings sheet's catalogue page
+#define IDD_SETTINGS_CATALOGUE   166
+#define IDC_CATPAGE_COLOUR_4     1120   // the colour depth radios, values 0 to 3
+#define IDC_CATPAGE_COLOUR_8     1118
+#define IDC_CATPAGE_COLOUR_16    1119
+#define IDC_CATPAGE_COLOUR_24    1004
+#define IDC_CATPAGE_SIZE         1117
+#define IDC_CATPAGE_COLOUR_LABEL 1131   // these labels follow the thumbnail view
+#define IDC_CATPAGE_SIZE_LABEL   1132
+#define IDC_CATPAGE_TICK_32      1133
+#define IDC_CATPAGE_TICK_48      1134
+#define IDC_CATPAGE_TICK_64      1135
+#define IDC_CATPAGE_TICK_80      1136
+#define IDC_CATPAGE_TICK_96      1137
+#define IDC_CATPAGE_THUMBNAILS   1129
+#define IDC_CATPAGE_REPORT       1130
+#define IDC_CATPAGE_FROM_FILE    1127
+#define IDC_CATPAGE_FROM_MEMORY  1128
+#define IDC_CATPAGE_NEW_WINDOW   1121
+#define IDC_CATPAGE_SEPARATE     1123
+
+// Dialog 105: the settings sheet's version page
+#define IDD_SETTINGS_VERSION     105
+#define IDC_VERSION_HOME_PAGE    1053
+#define IDC_VERSION_PROGRAM      1301
+#define IDC_VERSION_LIBRARIES    1302
+
+// Dialog 133: a photo panel of album creation on the desktop, and its menu 131
+#define IDD_PHOTO_PANEL          133
+#define IDR_PHOTO_MENU           131   // one pop-up "PanelMenu"
+#define ID_PHOTO_FOCUSED         3030  // command to the layout editor: renumber, this panel first
+#define ID_PHOTO_SENT_BACK       3031  // command to the layout editor: renumber, this panel last
+#define ID_PHOTO_RESTORE         32804
+#define ID_PHOTO_ORIGINAL_SIZE   32780
+#define ID_PHOTO_PERCENT_200     32787
+#define ID_PHOTO_PERCENT_150     32788
+#define ID_PHOTO_PERCENT_100     32779
+#define ID_PHOTO_PERCENT_75      32778
+#define ID_PHOTO_PERCENT_50      32777
+#define ID_PHOTO_PERCENT_25      32776
+#define ID_PHOTO_FIT_SCREEN      32805
+#define ID_PHOTO_FIT_HEIGHT      32797
+#define ID_PHOTO_FIT_WIDTH       32796
+#define ID_PHOTO_SIZE            32786
+#define ID_PHOTO_CENTRE          32791
+#define ID_PHOTO_TOP_LEFT        32792
+#define ID_PHOTO_BOTTOM_LEFT     32793
+#define ID_PHOTO_TOP_RIGHT       32794
+#define ID_PHOTO_BOTTOM_RIGHT    32795
+#define ID_PHOTO_FRAME           32785
+#define ID_PHOTO_FRAME_OFF       32814
+#define ID_PHOTO_HSL             32813
+#define ID_PHOTO_SEPIA           32810
+#define ID_PHOTO_MONOCHROME      32815
+#define ID_PHOTO_CHANNELS        32817
+#define ID_PHOTO_INVERT          32816
+#define ID_PHOTO_MIRROR          32806
+#define ID_PHOTO_FLIP            32807
+#define ID_PHOTO_ROTATE_RIGHT    32808
+#define ID_PHOTO_ROTATE_LEFT     32809
+#define ID_PHOTO_ROTATE_180      32861
+#define ID_PHOTO_FREE_MOVE       32812
+#define ID_PHOTO_FREE_RESIZE     32811
+#define ID_PHOTO_KEEP_RATIO      32818
+#define ID_PHOTO_TO_BACK         32819
+#define ID_PHOTO_REMOVE          32774
+
+// Dialog 140: a photo panel's size
+#define IDD_PHOTO_SIZE           140
+#define IDC_PHOTO_BY_PERCENT     1000
+#define IDC_PHOTO_BY_SIZE        1001
+#define IDC_PHOTO_PERCENT        1002
+#define IDC_PHOTO_PERCENT_SPIN   1005
+#define IDC_PHOTO_WIDTH          1007
+#define IDC_PHOTO_HEIGHT         1010
+#define IDC_PHOTO_KEEP_RATIO     1011
+
+// Dialog 141: a photo panel's frame
+#define IDD_PHOTO_FRAME          141
+#define IDC_PHOTO_FRAME_WIDTH    1012
+#define IDC_PHOTO_FRAME_SPIN     1005
+#define IDC_PHOTO_FRAME_SWATCH   1014
+#define IDC_PHOTO_FRAME_COLOUR   1013
+
+// Dialog 185: the settings sheet's hotkey page
+#define IDD_SETTINGS_HOTKEYS     185
+#define IDC_HOTKEY_LIST          1176
+#define IDC_HOTKEY_INPUT         1177
+#define IDC_HOTKEY_INPUT_LABEL   1178
+#define IDC_HOTKEY_ASSIGN        1179
+#define IDC_HOTKEY_ACTION        1180

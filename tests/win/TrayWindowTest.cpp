@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ProgramFolder.h"
@@ -478,14 +481,33 @@ TEST_F(TrayModes, TheIconBringsTheModeWindowToTheFront) {
     EXPECT_EQ(AfxGetMainWnd(), &tray);
 }
 
-TEST_F(TrayModes, ModesWithoutAWindowYetShowNothing) {
+TEST_F(TrayModes, AlbumCreationHasNoWindowYetAndShowsNothing) {
     RecordingTray& tray = MakeTray();
     DialogDriver driver;
-    for (UINT command : {32782u, 32772u, 32789u}) tray.SendMessage(WM_COMMAND, command);
-    EXPECT_EQ(tray.modesAsked.size(), 3u);
+    tray.SendMessage(WM_COMMAND, 32782);
+    EXPECT_EQ(tray.modesAsked.size(), 1u);
     EXPECT_TRUE(driver.seen().empty());
     EXPECT_TRUE(tray.IsIdle());
     EXPECT_EQ(tray.calls.back().tip, "Pinboard Wall");
+}
+
+// The settings command shows every tab of the sheet, the version command its version tab alone.
+TEST_F(TrayModes, SettingsAndVersionOpenTheSheet) {
+    RecordingTray& tray = MakeTray();
+    for (auto [command, tabs] : {std::pair<UINT, int>{32789u, 4}, {32772u, 1}}) {
+        DialogDriver driver;
+        int tabsShown = -1;
+        driver.Then([&tabsShown](HWND sheet) {
+            tabsShown = TabCtrl_GetItemCount(PropSheet_GetTabControl(sheet));
+            ClickButton(sheet, IDCANCEL);
+        });
+        tray.SendMessage(WM_COMMAND, command);
+        ASSERT_EQ(driver.seen().size(), 1u) << command;
+        EXPECT_EQ(driver.seen()[0].caption, "Pinboard Wall 【環境設定】");
+        EXPECT_EQ(tabsShown, tabs) << command;
+        EXPECT_TRUE(tray.IsIdle());
+        EXPECT_EQ(AfxGetMainWnd(), &tray);
+    }
 }
 
 // "DoubleClickModeL": 0 to 3 pick a mode, anything else does nothing.

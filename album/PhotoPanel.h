@@ -1,0 +1,152 @@
+// CPhotoPanel: dialog 133, one photo of album creation on the desktop. A
+// borderless window showing the picture at its place and size in the future
+// wallpaper, with an optional solid frame around it. It is moved with the
+// mouse (on a grid, optionally locked to one axis) or the arrow keys, resized
+// with its edges, the keypad or the size commands, framed, filtered and
+// rotated from its popup menu 131, and reports focus changes and sending to
+// the back to the layout editor as commands 3030 and 3031.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "album/core/PhotoPanelGeometry.h"
+#include "framework/Dialog.h"
+#include "image/VirtualDib.h"
+#include "image/core/PackedDib.h"
+#include "image/core/Progress.h"
+
+class CSettingIO;
+
+// What a new panel takes from the settings ("DefaultData").
+struct PhotoPanelDefaults {
+    int frameWidth = 0;
+    COLORREF frameColour = RGB(255, 255, 255);
+    bool freeResize = true;
+    bool keepRatio = true;
+
+    static PhotoPanelDefaults Read(const CSettingIO& settings);
+};
+
+class CPhotoPanel : public CDialog {
+public:
+    // owner: the layout editor, which gets the panel's reports.
+    explicit CPhotoPanel(HWND owner);
+    ~CPhotoPanel() override;
+
+    // The results of CreatePanel.
+    static constexpr int kCreated = 0;
+    static constexpr int kNoWindow = -1;
+    static constexpr int kPictureRefused = -2;
+    // Takes the loaded 24-bit picture (its as-loaded copy kept as the spare)
+    // and opens the window at the slot's place at 100 %. On failure nothing
+    // is held and no window is left.
+    int CreatePanel(int slot, PackedDib picture, int gridStep, const PhotoPanelDefaults& defaults);
+    // Frees the slot: path cleared, picture released, window destroyed, rank 0.
+    void RemovePanel();
+
+    // percent of the base size (kNoPercent is ignored); then ApplySize.
+    void SetPercent(int percent);
+    // The window becomes the picture size plus the frame, without moving,
+    // activating or restacking; then repaints.
+    void ApplySize();
+    // Draws the panel onto a canvas of the whole screen at its place: the
+    // picture resampled first to its shown size when interpolate is set.
+    void DrawOnto(HDC canvas, bool interpolate, Progress* progress);
+
+    // Runs a menu command as if chosen from the popup menu; false for an unknown one.
+    bool RunCommand(UINT id);
+
+    std::string path;  // the source file; empty: the slot is free
+    int frameWidth = 0;
+    COLORREF frameColour = RGB(255, 255, 255);
+    int rank = 0;      // 1 the front photo; kJustFocused and kSentBack are transient
+    int gridStep = 1;  // 1 to 50; above 1 the mouse snaps to it
+
+    static constexpr int kJustFocused = -1;
+    static constexpr int kSentBack = 21;
+
+    bool InUse() const { return !path.empty(); }
+    bool IsBusy() const { return busy_; }
+    bool IsReady() const { return ready_; }
+    bool IsDragging() const { return dragging_; }
+    bool IsSizing() const { return sizing_; }
+    int Percent() const { return percent_; }
+    PhotoSize Size() const { return size_; }
+    PhotoSize BaseSize() const { return base_; }
+    PhotoPoint Origin() const { return origin_; }
+    bool FreeMove() const { return freeMove_; }
+    bool FreeResize() const { return freeResize_; }
+    bool KeepsRatio() const { return keepRatio_; }
+    bool SizeDialogKeepsRatio() const { return sizeDialogKeepsRatio_; }
+    CVirtualDib& Picture() { return picture_; }
+
+protected:
+    BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnCommand(UINT id, UINT code, HWND control) override;
+    // Enter does nothing; Escape and closing remove the photo without asking.
+    void OnOK() override {}
+    void OnCancel() override { RemovePanel(); }
+    // Shows the popup menu at the point and gives the chosen command (0: none).
+    virtual UINT ChooseFromMenu(HMENU menu, POINT at);
+    // Whether a Shift key is down (its key-state byte has a high bit set).
+    virtual bool ShiftHeld() const;
+    // The modal dialogs; true on OK with the panel's fields updated.
+    virtual bool AskSize();
+    virtual bool AskFrame();
+    virtual bool AskHsl(int& hue, int& saturation, int& lightness);
+
+private:
+    class BusyScope;
+
+    void Report(UINT command) const;
+    void PaintOn(HDC dc);
+    void OnFocus();
+    void SendToBack();
+    void OnButtonDown();
+    void OnMouseMove();
+    void StopDragging();
+    void OnKey(UINT key);
+    void OnContextMenu(POINT at);
+    LRESULT HitTest(LPARAM screenPoint) const;
+    bool StartEdgeDrag(WPARAM hit);
+    void DragEdgesTo(PhotoPoint cursor);
+    void LimitTracking(MINMAXINFO& info) const;
+    void OnResizedByUser();
+    void MoveTo(PhotoPoint at);
+    void Place(PanelPlace place);
+    void Fit(ScreenFit fit);
+    void Rotate(bool (CVirtualDib::*turn)(), bool quarter);
+    void Filter(bool (CVirtualDib::*filter)(Progress*), const char* progressText);
+    void AdjustHsl();
+    void Restore();
+    PhotoPoint WindowOrigin() const;
+
+    CVirtualDib picture_;
+    PhotoSize base_{0, 0};
+    PhotoSize size_{0, 0};
+    PhotoPoint origin_{0, 0};
+    int percent_ = 100;
+    bool sizeDialogKeepsRatio_ = true;
+    bool busy_ = false;
+    bool ready_ = false;
+    bool resizing_ = false;
+    bool freeMove_ = true;
+    bool freeResize_ = true;
+    bool keepRatio_ = true;
+    // The drag: grab offset from the window's corner, the snapped cursor and
+    // the window's corner at the press, the axis lock, the last cursor handled.
+    bool dragging_ = false;
+    PhotoPoint grab_{0, 0};
+    PhotoPoint pressCursor_{0, 0};
+    PhotoPoint pressOrigin_{0, 0};
+    AxisLock lock_ = AxisLock::Undecided;
+    PhotoPoint lastCursor_{0, 0};
+    // The edge drag: the zone grabbed, the window and the cursor at the press.
+    bool sizing_ = false;
+    PanelZone sizingZone_ = PanelZone::Body;
+    PhotoRect sizeStart_{0, 0, 0, 0};
+    PhotoPoint sizeCursor_{0, 0};
+};
