@@ -93,6 +93,9 @@ BENCHMARK(BM_FreshBlock)->Unit(benchmark::kMillisecond);
 using ResizeFn = bool (*)(const PackedDib&, int, int, PackedDib&);
 
 bool FastAverage(const PackedDib& s, int w, int h, PackedDib& o) { return AreaAverage(s, w, h, o, nullptr); }
+bool OneThreadAverage(const PackedDib& s, int w, int h, PackedDib& o) {
+    return resize_arithmetic::AreaAverageInThreads(s, w, h, o, nullptr, 1);
+}
 bool FastCubic(const PackedDib& s, int w, int h, PackedDib& o) { return CubicEnlarge(s, w, h, o, nullptr); }
 
 void RunResize(benchmark::State& state, ResizeFn resize) {
@@ -113,13 +116,19 @@ void RunResize(benchmark::State& state, ResizeFn resize) {
 }
 
 void BM_AreaAverage(benchmark::State& state) { RunResize(state, FastAverage); }
+void BM_AreaAverage_oneThread(benchmark::State& state) { RunResize(state, OneThreadAverage); }
 void BM_AreaAverage_reference(benchmark::State& state) { RunResize(state, reference::AreaAverage); }
 void BM_CubicEnlarge(benchmark::State& state) { RunResize(state, FastCubic); }
 void BM_CubicEnlarge_reference(benchmark::State& state) { RunResize(state, reference::CubicEnlarge); }
 
-#define PINWALL_AVERAGE_ARGS ->ArgNames({"w", "h", "tw", "th"})->Args({4000, 3000, 1920, 1080})->Args({4000, 3000, 400, 300})->Unit(benchmark::kMillisecond)
+// The last two: a 12 Mpx photo fitted to a 1920 x 1080 screen, from the full
+// decode and from the half-size one.
+#define PINWALL_AVERAGE_ARGS ->ArgNames({"w", "h", "tw", "th"})->Args({4000, 3000, 1920, 1080}) \
+    ->Args({4000, 3000, 400, 300})->Args({4000, 3000, 1440, 1080})->Args({2000, 1500, 1440, 1080}) \
+    ->Unit(benchmark::kMillisecond)
 #define PINWALL_CUBIC_ARGS ->ArgNames({"w", "h", "tw", "th"})->Args({640, 480, 1920, 1440})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_AreaAverage) PINWALL_AVERAGE_ARGS;
+BENCHMARK(BM_AreaAverage_oneThread) PINWALL_AVERAGE_ARGS;
 BENCHMARK(BM_AreaAverage_reference) PINWALL_AVERAGE_ARGS;
 BENCHMARK(BM_CubicEnlarge) PINWALL_CUBIC_ARGS;
 BENCHMARK(BM_CubicEnlarge_reference) PINWALL_CUBIC_ARGS;

@@ -1,6 +1,7 @@
 // The wallpaper changer's speed and memory under Wine (tools/bench-changer.sh).
 //   changer_bench speed RUNS    one change of a 12 Mpx JPEG to a 1920 x 1080 screen
-//                               with method 4: full-size decode against the reduced one
+//                               with method 4: full-size decode against the reduced one,
+//                               and the decode and the fit to the screen alone
 //   changer_bench memory COUNT  COUNT changes through the real change step: working
 //                               set, handles and GDI objects after 10 and after COUNT
 #include <windows.h>
@@ -22,6 +23,7 @@
 #include "image/ImageLoader.h"
 #include "image/VirtualDib.h"
 #include "image/core/JpegCodec.h"
+#include "image/core/Resize.h"
 
 namespace {
 
@@ -77,12 +79,27 @@ double TimeDecode(const std::string& photo, const CImageLoader& loader, int targ
     return Milliseconds(std::chrono::steady_clock::now() - start);
 }
 
+// The fit to the screen alone, on the picture decoded at full size or reduced
+// towards target.
+double TimeResize(const std::string& photo, const CImageLoader& loader, int target) {
+    PackedDib block;
+    loader.Load(photo.c_str(), block, target);
+    const PictureSize fitted = FitSize({4000, 3000}, {1920, 1080});
+    const auto start = std::chrono::steady_clock::now();
+    if (!block || !Resize(block, fitted.width, fitted.height, nullptr)) {
+        std::fprintf(stderr, "the resize failed\n");
+        std::exit(1);
+    }
+    return Milliseconds(std::chrono::steady_clock::now() - start);
+}
+
 int Speed(int runs) {
     const std::string photo = BesideProgram("bench-photo-12mpx.jpg");
     if (!WriteJpeg(Photo(4000, 3000, 0), photo.c_str(), 90)) return 1;
     CImageLoader loader;
     const int target = ReducedDecodeTarget(DisplayMethod::Fit, {4000, 3000}, {1920, 1080});
-    std::vector<double> full, reduced, fullPrepare, reducedPrepare, writes, fullDecode, reducedDecode;
+    std::vector<double> full, reduced, fullPrepare, reducedPrepare, writes, fullDecode, reducedDecode, fullResize,
+        reducedResize;
     for (int run = 0; run < runs; ++run) {
         const ChangeTimes fullTimes = TimeOneChange(photo, loader, JpegDecode::FullSize);
         const ChangeTimes reducedTimes = TimeOneChange(photo, loader, JpegDecode::Reduced);
@@ -93,10 +110,13 @@ int Speed(int runs) {
         writes.push_back(reducedTimes.write);
         fullDecode.push_back(TimeDecode(photo, loader, 0));
         reducedDecode.push_back(TimeDecode(photo, loader, target));
+        fullResize.push_back(TimeResize(photo, loader, 0));
+        reducedResize.push_back(TimeResize(photo, loader, target));
     }
     std::printf("full %.1f\nreduced %.1f\nfull-prepare %.1f\nreduced-prepare %.1f\nwrite %.1f\n", Median(full),
                 Median(reduced), Median(fullPrepare), Median(reducedPrepare), Median(writes));
     std::printf("full-decode %.1f\nreduced-decode %.1f\n", Median(fullDecode), Median(reducedDecode));
+    std::printf("full-resize %.1f\nreduced-resize %.1f\n", Median(fullResize), Median(reducedResize));
     DeleteFileA(photo.c_str());
     DeleteFileA(BesideProgram("bench-wallpaper.bmp").c_str());
     return 0;

@@ -1,12 +1,19 @@
 #include "image/core/Resize.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "image/core/PixelLanes.h"
 
@@ -253,31 +260,207 @@ bool RoundsAlike(double mean, double slack) {
     return static_cast<int>(mean + 0.5 - slack) == static_cast<int>(mean + 0.5 + slack);
 }
 
-// The separable sums round differently from the pixel-by-pixel ones; where a
-// mean lies too close to a rounding step to tell, the pixel is recomputed in
-// the pixel-by-pixel order, so the bytes never depend on the order. Where
-// every overlap is 1 both orders add exact integers: the means are equal.
-void ResolvePixel(const PackedDib& source, const CoverTable& rows, const CoverTable& columns, int i, int j,
-                  const double* line, uint8_t* out) {
-    const Cover& cover = columns.At(j);
+// One new pixel's channel sums over its columns of the summed line.
+struct ChannelSums {
+    double channel[kBytesPerPixel];
+};
+
+ChannelSums SumCoveredColumns(const CoverTable& columns, int j, const double* line) {
+    const double* cells = line + static_cast<size_t>(columns.At(j).first) * kBytesPerPixel;
     const double* overlaps = columns.Overlaps(j);
-    double sums[kBytesPerPixel] = {};
-    for (int m = cover.first; m < cover.end; ++m) {
-        const double weight = overlaps[m - cover.first];
-        for (int c = 0; c < kBytesPerPixel; ++c) sums[c] += weight * line[m * kBytesPerPixel + c];
+    ChannelSums sums{};
+    for (int t = 0, count = columns.Cells(j); t < count; ++t) {
+        const double weight = overlaps[t];
+        for (int c = 0; c < kBytesPerPixel; ++c) sums.channel[c] += weight * cells[t * kBytesPerPixel + c];
     }
-    const double weightSum = rows.OverlapSum(i) * columns.OverlapSum(j);
-    const double slack = kAverageSlackPerTerm * (static_cast<double>(rows.Cells(i)) * columns.Cells(j) +
-                                                 kAverageSlackExtraTerms);
-    const bool exact = rows.IsWhole(i) && columns.IsWhole(j);
-    for (int c = 0; c < kBytesPerPixel && !exact; ++c) {
-        if (!RoundsAlike(sums[c] / weightSum, slack)) {
-            AveragePixel(source, rows.At(i), cover, out);
-            return;
+    return sums;
+}
+
+// The constants of one shrink that every row shares; the rows may be worked
+// on by several threads at once.
+struct AverageJob {
+    const PackedDib& source;
+    PackedDib& result;
+    CoverTable rows;
+    CoverTable columns;
+    std::unique_ptr<double[]> columnScales;  // 1 / the overlap sum of each new column
+
+    bool Build(int newWidth, int newHeight) {
+        columnScales = TryAllocate<double>(newWidth);
+        if (!columnScales || !rows.Build(source.Header().height, newHeight) ||
+            !columns.Build(source.Header().width, newWidth))
+            return false;
+        for (int j = 0; j < newWidth; ++j) columnScales[j] = 1.0 / columns.OverlapSum(j);
+        return true;
+    }
+};
+
+// The separable sums round differently from the pixel-by-pixel ones, and the
+// means are taken by multiplying with the two axes' reciprocal sums, which
+// rounds a few times more; where a mean lies too close to a rounding step to
+// tell, the pixel is recomputed in the pixel-by-pixel order, so the bytes never
+// depend on the order. Where every overlap is 1 both orders add exact
+// integers: the means are divided out, as in the pixel-by-pixel order.
+void ResolveRow(const AverageJob& job, int i, const double* line) {
+    const CoverTable& rows = job.rows;
+    const CoverTable& columns = job.columns;
+    uint8_t* out = StoredRow(job.result, i);
+    const double rowScale = 1.0 / rows.OverlapSum(i);
+    const double rowCells = rows.Cells(i);
+    for (int j = 0, newWidth = job.result.Header().width; j < newWidth; ++j, out += kBytesPerPixel) {
+        const ChannelSums sums = SumCoveredColumns(columns, j, line);
+        if (rows.IsWhole(i) && columns.IsWhole(j)) {
+            const double weightSum = rows.OverlapSum(i) * columns.OverlapSum(j);
+            for (int c = 0; c < kBytesPerPixel; ++c) out[c] = RoundedMean(sums.channel[c], weightSum);
+            continue;
+        }
+        const double scale = rowScale * job.columnScales[j];
+        const double slack = kAverageSlackPerTerm * (rowCells * columns.Cells(j) + kAverageSlackExtraTerms);
+        bool alike = true;
+        for (int c = 0; c < kBytesPerPixel; ++c) {
+            const double mean = sums.channel[c] * scale;
+            alike = alike && RoundsAlike(mean, slack);
+            out[c] = static_cast<uint8_t>(static_cast<int>(mean + 0.5));
+        }
+        if (!alike) AveragePixel(job.source, rows.At(i), columns.At(j), out);
+    }
+}
+
+// Shrinks of fewer source pixels than this run on the calling thread alone:
+// waking the helpers would cost more than they save.
+constexpr int64_t kThreadedSourcePixels = 1 << 20;
+constexpr int kMaxAverageThreads = 8;
+// The threads take the new rows this many at a time.
+constexpr int kRowsPerClaim = 4;
+
+int AverageThreads(const PackedDib& source) {
+    const int64_t pixels = static_cast<int64_t>(source.Header().width) * source.Header().height;
+    if (pixels < kThreadedSourcePixels) return 1;
+    const unsigned cores = std::thread::hardware_concurrency();  // 0 when unknown
+    return static_cast<int>(std::clamp(cores, 1u, static_cast<unsigned>(kMaxAverageThreads)));
+}
+
+// Threads kept for the life of the process that join a caller's task:
+// under Wine, starting seven threads takes about as long (5 ms and more) as
+// the shrink of a photo to the screen takes on all of them. One caller at a
+// time: while one shares them, the others work alone.
+class HelperThreads {
+public:
+    static HelperThreads& Shared() {
+        static HelperThreads helpers(kMaxAverageThreads - 1);
+        return helpers;
+    }
+
+    ~HelperThreads() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+    // Runs task on up to `helpers` of the threads while the caller runs
+    // callerPart, and returns when both are done; false, nothing run, when
+    // another caller has the threads.
+    template <typename CallerPart>
+    bool Share(int helpers, const std::function<void()>& task, CallerPart&& callerPart) {
+        const std::unique_lock<std::mutex> owner(ownerMutex_, std::try_to_lock);
+        if (!owner.owns_lock()) return false;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            task_ = &task;
+            wanted_ = helpers;
+            taken_ = 0;
+            ++generation_;
+        }
+        wake_.notify_all();
+        callerPart();
+        std::unique_lock<std::mutex> lock(mutex_);
+        task_ = nullptr;  // helpers that have not woken yet stay out
+        idle_.wait(lock, [this] { return active_ == 0; });
+        return true;
+    }
+
+private:
+    explicit HelperThreads(int count) {
+        for (int i = 0; i < count; ++i) {
+            try {
+                threads_.emplace_back([this] { Serve(); });
+            } catch (const std::system_error&) {
+                break;  // fewer helpers
+            }
         }
     }
-    for (int c = 0; c < kBytesPerPixel; ++c) out[c] = RoundedMean(sums[c], weightSum);
-}
+
+    void Serve() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        uint64_t served = 0;
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || (task_ && generation_ != served && taken_ < wanted_); });
+            if (stopping_) return;
+            served = generation_;
+            ++taken_;
+            ++active_;
+            const std::function<void()>& task = *task_;
+            lock.unlock();
+            task();
+            lock.lock();
+            if (--active_ == 0) idle_.notify_all();
+        }
+    }
+
+    std::mutex ownerMutex_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    const std::function<void()>* task_ = nullptr;
+    uint64_t generation_ = 0;
+    int wanted_ = 0;
+    int taken_ = 0;
+    int active_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// Works on the new rows the shared counter hands out until none are left.
+// The calling thread passes its progress: before each of its rows it reports
+// every row handed out so far that it has not reported, so the reports come
+// in row order on that thread alone.
+class RowWorker {
+public:
+    RowWorker(const AverageJob& job, std::atomic<int>& nextRow, Progress* progress)
+        : job_(job), nextRow_(nextRow), progress_(progress), ready_(sums_.Allocate(job.source)) {}
+
+    // False when this thread's line sums could not be allocated: it then
+    // takes no rows and leaves them to the others.
+    bool Ready() const { return ready_; }
+
+    void Run() {
+        const int newHeight = job_.result.Header().height;
+        if (!ready_) return;
+        for (int first = nextRow_.fetch_add(kRowsPerClaim); first < newHeight;
+             first = nextRow_.fetch_add(kRowsPerClaim)) {
+            for (int i = first, end = std::min(first + kRowsPerClaim, newHeight); i < end; ++i) {
+                ReportUpTo(i + 1);
+                SumCoveredRows(job_.source, job_.rows, i, sums_);
+                ResolveRow(job_, i, sums_.weighted.get());
+            }
+        }
+    }
+
+    void ReportUpTo(int end) {
+        for (; reported_ < end; ++reported_) ReportPercent(progress_, reported_, job_.result.Header().height);
+    }
+
+private:
+    const AverageJob& job_;
+    std::atomic<int>& nextRow_;
+    Progress* progress_;
+    RowSums sums_;
+    bool ready_;
+    int reported_ = 0;
+};
 
 // ---- Cubic convolution ----
 
@@ -383,25 +566,10 @@ bool Resize(PackedDib& dib, int newWidth, int newHeight, Progress* progress) {
 }
 
 // Vertical sums first, one new row at a time, then the horizontal ones over
-// that row; the weight sum is the product of the two axes' sums.
+// that row; large pictures share the rows among threads.
 bool AreaAverage(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress) {
-    if (!SuitsAverage(source, newWidth, newHeight)) return false;
-    CoverTable rows;
-    CoverTable columns;
-    RowSums sums;
-    PackedDib result = MakeResult(source, newWidth, newHeight);
-    if (!sums.Allocate(source) || !result || !rows.Build(source.Header().height, newHeight) ||
-        !columns.Build(source.Header().width, newWidth))
-        return false;
-    for (int i = 0; i < newHeight; ++i) {
-        ReportPercent(progress, i, newHeight);
-        SumCoveredRows(source, rows, i, sums);
-        uint8_t* row = StoredRow(result, i);
-        for (int j = 0; j < newWidth; ++j)
-            ResolvePixel(source, rows, columns, i, j, sums.weighted.get(), row + j * kBytesPerPixel);
-    }
-    out = std::move(result);
-    return true;
+    return resize_arithmetic::AreaAverageInThreads(source, newWidth, newHeight, out, progress,
+                                                   AverageThreads(source));
 }
 
 // The vertical pass goes in strips of columns between two progress positions.
@@ -431,6 +599,28 @@ bool CubicEnlarge(const PackedDib& source, int newWidth, int newHeight, PackedDi
     out = std::move(result);
     return true;
 }
+
+namespace resize_arithmetic {
+
+bool AreaAverageInThreads(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress,
+                          int threads) {
+    if (!SuitsAverage(source, newWidth, newHeight) || threads < 1) return false;
+    PackedDib result = MakeResult(source, newWidth, newHeight);
+    if (!result) return false;
+    AverageJob job{source, result, {}, {}, {}};
+    if (!job.Build(newWidth, newHeight)) return false;
+    std::atomic<int> nextRow{0};
+    RowWorker caller(job, nextRow, progress);
+    if (!caller.Ready()) return false;
+    const int helpers = std::min(threads, newHeight) - 1;
+    const std::function<void()> help = [&job, &nextRow] { RowWorker(job, nextRow, nullptr).Run(); };
+    if (helpers < 1 || !HelperThreads::Shared().Share(helpers, help, [&caller] { caller.Run(); })) caller.Run();
+    caller.ReportUpTo(newHeight);
+    out = std::move(result);
+    return true;
+}
+
+}  // namespace resize_arithmetic
 
 namespace reference {
 

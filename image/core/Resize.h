@@ -44,4 +44,10 @@ double Overlap(int cell, const Cover& cover);
 // The cubic convolution kernel (a = -1) at distance d >= 0.
 double KernelWeight(double d);
 
+// AreaAverage with its new rows shared among `threads` threads, the calling
+// one included, which alone reports progress; the bytes do not depend on the
+// number of threads.
+bool AreaAverageInThreads(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress,
+                          int threads);
+
 }  // namespace resize_arithmetic

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -336,6 +337,61 @@ TEST(ResizeAverage, TallWhiteCoversKeepTheirSum) {
         EXPECT_EQ(fast.Pixel24(0, 0)[0], 255) << s.width << "x" << s.height;
     }
     ExpectShippedMatchesReference({7, 3000, 3, 4}, AreaAverage, reference::AreaAverage);
+}
+
+// The rows shared among threads: more threads than the helpers kept, than
+// the new rows, and row counts that do not divide into the rows each thread
+// takes at a time, with huge ratios and one-pixel sides among them.
+TEST(ResizeAverage, SharedRowsMatchTheReferenceForAnyNumberOfThreads) {
+    const SizePair sizes[] = {{640, 480, 333, 251}, {97, 61, 13, 7},   {300, 7, 299, 1},   {1, 300, 1, 7},
+                              {4000, 3, 3, 2},      {2, 5000, 1, 13},  {1, 1, 1, 1},       {400, 300, 360, 270}};
+    for (const int threads : {1, 3, 8, 20}) {
+        for (const SizePair& s : sizes) {
+            const auto inThreads = [threads](const PackedDib& source, int w, int h, PackedDib& out, Progress* p) {
+                return resize_arithmetic::AreaAverageInThreads(source, w, h, out, p, threads);
+            };
+            SCOPED_TRACE(threads);
+            ExpectShippedMatchesReference(s, inThreads, reference::AreaAverage);
+        }
+    }
+    PackedDib dib = RandomPicture(10, 10, 3);
+    PackedDib out;
+    EXPECT_FALSE(resize_arithmetic::AreaAverageInThreads(dib, 5, 5, out, nullptr, 0));
+    EXPECT_FALSE(out);
+}
+
+// A picture large enough to be shared among the helper threads, shrunk by
+// several callers at once: one of them has the helpers, the others work alone.
+TEST(ResizeAverage, CallersAtOnceEachGetTheReferenceBytes) {
+    const PackedDib source = RandomPicture(1200, 900, 29);
+    const SizePair sizes[] = {{1200, 900, 1199, 899}, {1200, 900, 401, 307}, {1200, 900, 1000, 1}};
+    PackedDib expected[3], results[3];
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(reference::AreaAverage(source, sizes[i].newWidth, sizes[i].newHeight, expected[i]));
+    bool made[3] = {};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 3; ++i)
+        callers.emplace_back([&, i] {
+            made[i] = AreaAverage(source, sizes[i].newWidth, sizes[i].newHeight, results[i], nullptr);
+        });
+    for (std::thread& caller : callers) caller.join();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(made[i]) << i;
+        EXPECT_TRUE(SameBytes(results[i], expected[i])) << sizes[i].newWidth << "x" << sizes[i].newHeight;
+    }
+}
+
+// Whatever thread works a row, the calling thread reports every row in order.
+TEST(ResizeAverage, SharedRowsReportProgressInRowOrder) {
+    PackedDib dib = RandomPicture(400, 260, 17);
+    for (const int threads : {1, 3, 8}) {
+        RecordingProgress progress;
+        PackedDib out;
+        ASSERT_TRUE(resize_arithmetic::AreaAverageInThreads(dib, 200, 250, out, &progress, threads));
+        std::vector<ProgressEvent> expected;
+        ExpectPositions(expected, 250, 2, 0);
+        EXPECT_EQ(progress.events, expected) << threads << " threads";
+    }
 }
 
 TEST(ResizeCubic, MatchesTheReferenceByteForByte) {
