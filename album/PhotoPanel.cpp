@@ -137,7 +137,8 @@ private:
     CWaitCursor wait_;
 };
 
-CPhotoPanel::CPhotoPanel(HWND owner) : CDialog(IDD_PHOTO_PANEL, owner) {}
+CPhotoPanel::CPhotoPanel(HWND owner, HWND reportTo)
+    : CDialog(IDD_PHOTO_PANEL, owner), reportTo_(reportTo ? reportTo : owner) {}
 
 CPhotoPanel::~CPhotoPanel() { RemovePanel(); }
 
@@ -240,7 +241,7 @@ void CPhotoPanel::DrawOnto(HDC canvas, bool interpolate, Progress* progress) {
 }
 
 void CPhotoPanel::Report(UINT command) const {
-    if (OwnerHandle()) ::SendMessageA(OwnerHandle(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    if (reportTo_) ::SendMessageA(reportTo_, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
 void CPhotoPanel::OnFocus() {
@@ -370,10 +371,14 @@ void CPhotoPanel::Place(PanelPlace place) { MoveTo(PlaceOnScreen(place, ScreenSi
 
 void CPhotoPanel::Fit(ScreenFit fit) {
     const FittedPhoto fitted = FitToScreen(fit, ScreenSize(), frameWidth, base_, WindowOrigin());
-    size_ = fitted.picture;
+    ShowAt(fitted.origin, fitted.picture);
+}
+
+void CPhotoPanel::ShowAt(PhotoPoint origin, PhotoSize size) {
+    size_ = size;
     percent_ = kNoPercent;
     sizeDialogKeepsRatio_ = false;
-    MoveTo(fitted.origin);
+    MoveTo(origin);
     ApplySize();
 }
 

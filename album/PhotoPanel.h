@@ -31,8 +31,9 @@ struct PhotoPanelDefaults {
 
 class CPhotoPanel : public CDialog {
 public:
-    // owner: the layout editor, which gets the panel's reports.
-    explicit CPhotoPanel(HWND owner);
+    // owner: the panel's owner window; reportTo gets the panel's reports
+    // (the layout editor; the owner when null).
+    explicit CPhotoPanel(HWND owner, HWND reportTo = nullptr);
     ~CPhotoPanel() override;
 
     // The results of CreatePanel.
@@ -51,6 +52,9 @@ public:
     // The window becomes the picture size plus the frame, without moving,
     // activating or restacking; then repaints.
     void ApplySize();
+    // The picture shown at size with the window's top-left corner at origin;
+    // the percent becomes none, as after the fit commands.
+    void ShowAt(PhotoPoint origin, PhotoSize size);
     // Draws the panel onto a canvas of the whole screen at its place: the
     // picture resampled first to its shown size when interpolate is set.
     void DrawOnto(HDC canvas, bool interpolate, Progress* progress);
@@ -124,6 +128,7 @@ private:
     void Restore();
     PhotoPoint WindowOrigin() const;
 
+    HWND reportTo_;
     CVirtualDib picture_;
     PhotoSize base_{0, 0};
     PhotoSize size_{0, 0};

@@ -111,11 +111,7 @@ BOOL CPhotoFrameDlg::OnInitDialog() {
 bool CPhotoFrameDlg::OnCommand(UINT id, UINT code, HWND control) {
     if (id != IDC_PHOTO_FRAME_COLOUR) return CDialog::OnCommand(id, code, control);
     if (code != BN_CLICKED) return true;
-    CColorDialog chooser(colour, 0, m_hWnd);
-    if (chooser.DoModal() == IDOK) {
-        colour = chooser.GetColor();
-        swatch_.Show(true, colour);
-    }
+    if (ChooseColour(m_hWnd, colour)) swatch_.Show(true, colour);
     return true;
 }
 

@@ -134,10 +134,7 @@ void CBasicPage::OnOK() {
 }
 
 void CBasicPage::ChooseFrameColour() {
-    CColorDialog chooser(frameColour, 0, m_hWnd);
-    if (chooser.DoModal() != IDOK) return;
-    frameColour = chooser.GetColor();
-    swatch_.Show(true, frameColour);
+    if (ChooseColour(m_hWnd, frameColour)) swatch_.Show(true, frameColour);
 }
 
 bool CBasicPage::OnCommand(UINT id, UINT code, HWND control) {

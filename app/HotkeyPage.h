@@ -33,5 +33,5 @@ private:
 
     CSettingIO settings_;
     HotkeyTable table_{};  // the page's own copy: the tray reads the stored keys again after the sheet
-    fw::ImageListHandle images_;
+    fw::ImageListHandle images_;  // the list view shares it (LVS_SHAREIMAGELISTS)
 };

@@ -121,10 +121,7 @@ bool CIconColourDlg::OnCommand(UINT id, UINT code, HWND control) {
 }
 
 void CIconColourDlg::ChooseColour(Colour& colour) {
-    CColorDialog chooser(colour, 0, m_hWnd);
-    if (chooser.DoModal() != IDOK) return;
-    colour = chooser.GetColor();
-    UpdateControls();
+    if (::ChooseColour(m_hWnd, colour)) UpdateControls();
 }
 
 iconcolours::IconColourChoice CIconColourDlg::Choice() const { return {textMode, backMode, textColour, backColour}; }

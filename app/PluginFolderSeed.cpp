@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr char kSusiePathValue[] = "Path";
-
 // The viewer's folder, or the empty text when it has none.
 void ReadSusieFolder(const char* susieKey, char (&folder)[kPathBytes]) {
     folder[0] = '\0';

@@ -8,6 +8,7 @@ constexpr char kOwnPluginFolder[] = "plugins";
 // The Susie viewer's key under HKEY_CURRENT_USER; its "Path" value names the
 // viewer's plug-in folder.
 constexpr char kSusiePluginKey[] = "Software\\Tamarind\\Susie\\Plug-in";
+constexpr char kSusiePathValue[] = "Path";
 
 // When "SpiFold" is empty: the Susie viewer's plug-in folder from susieKey, or,
 // when the viewer has none, our own plug-in folder. A folder already set is

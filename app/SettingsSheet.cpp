@@ -9,6 +9,7 @@ CMyPropertySheet::CMyPropertySheet(CWnd* handBack, SheetPages pages)
     if (pages == SheetPages::All) {
         AddPage(basic_);
         AddPage(catalogue_);
+        AddPage(plugins_);
         AddPage(hotkeys_);
     }
     AddPage(version_);

@@ -1,11 +1,12 @@
 // CMyPropertySheet: the settings sheet "Pinboard Wall 【環境設定】" with its
-// basic, catalogue, hotkey and version pages, or the version page alone; and the
+// basic, catalogue, plug-in, hotkey and version pages, or the version page alone; and the
 // window the settings and version modes run.
 #pragma once
 
 #include "app/BasicPage.h"
 #include "app/CataloguePage.h"
 #include "app/HotkeyPage.h"
+#include "app/PluginPage.h"
 #include "app/VersionPage.h"
 #include "framework/Dialog.h"
 #include "framework/PropertySheet.h"
@@ -28,6 +29,7 @@ private:
     CWnd* handBack_;
     CBasicPage basic_;
     CCataloguePage catalogue_;
+    CPluginPage plugins_;
     CHotkeyPage hotkeys_;
     CVersionPage version_;
 };

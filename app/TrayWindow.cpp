@@ -6,6 +6,7 @@
 #include <string>
 
 #include "album/AlbumListDlg.h"
+#include "album/LayoutEditor.h"
 #include "app/Hotkeys.h"
 #include "app/IconColourDlg.h"
 #include "app/ProgramFolder.h"
@@ -80,7 +81,7 @@ std::unique_ptr<CDialog> CTrayWindow::MakeModeWindow(const ModeCommand& entry, C
     if (entry.mode == Mode::ChangerWork) return std::make_unique<CChangerDlg>(entry.changerOperation, handBack);
     if (entry.mode == Mode::Settings) return std::make_unique<CSettingsModeWindow>(handBack, SheetPages::All);
     if (entry.mode == Mode::Version) return std::make_unique<CSettingsModeWindow>(handBack, SheetPages::VersionOnly);
-    // Album creation has no window yet.
+    if (entry.mode == Mode::AlbumCreation) return std::make_unique<CLayoutEditor>(handBack);
     return nullptr;
 }
 

@@ -37,6 +37,15 @@ bool HasExtension(const char* path, const char* ext) {
     return sjis::EqualNoCase(found, ext);
 }
 
+bool IsFullPath(const char* path) {
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (!path || !path[0] || !path[1]) return false;
+    const bool drive = isLetter(path[0]) && path[1] == ':' && isSeparator(path[2]);
+    const bool share = isSeparator(path[0]) && isSeparator(path[1]);
+    return drive || share;
+}
+
 bool JoinPath(const char* folder, const char* name, char* out, std::size_t outSize) {
     const bool hasSeparator = sjis::EndsWith(folder, '\\') || sjis::EndsWith(folder, '/');
     const int written = std::snprintf(out, outSize, "%s%s%s", folder, hasSeparator ? "" : "\\", name);

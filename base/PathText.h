@@ -19,6 +19,10 @@ void PathPart(PathPartKind kind, const char* path, char* out, std::size_t outSiz
 // True when the path's extension equals ext (no dot) without regard to case.
 bool HasExtension(const char* path, const char* ext);
 
+// True for a path from a drive's root ("C:\\...") or a share ("\\\\server\\...");
+// a path relative to the current folder or drive is not one.
+bool IsFullPath(const char* path);
+
 // Joins folder, a '\' when the folder does not already end in '\' or '/', and
 // name into out. False (out empty) when the result does not fit.
 bool JoinPath(const char* folder, const char* name, char* out, std::size_t outSize = kPathBytes);

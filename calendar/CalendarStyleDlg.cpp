@@ -177,10 +177,7 @@ bool CCalendarStyleDialog::OnCommand(UINT id, UINT code, HWND control) {
 }
 
 void CCalendarStyleDialog::ChooseColour(std::uint32_t& colour) {
-    CColorDialog chooser(colour, 0, m_hWnd);
-    if (chooser.DoModal() != IDOK) return;
-    colour = chooser.GetColor();
-    ShowColours();
+    if (::ChooseColour(m_hWnd, colour)) ShowColours();
 }
 
 bool CCalendarStyleDialog::ReadControls() {

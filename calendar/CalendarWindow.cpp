@@ -212,10 +212,7 @@ bool CCalendarWindow::OnMenuCommand(UINT id) {
 // A click in the client area drags the window; one on its frame raises the calendars first.
 LRESULT CCalendarWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_LBUTTONDOWN:
-        ReleaseCapture();
-        DefaultProc(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
-        return 0;
+    case WM_LBUTTONDOWN: MoveByClientPress(m_hWnd, lParam); return 0;
     case WM_NCLBUTTONDOWN: RaiseToFront(); break;
     default: break;
     }

@@ -311,10 +311,7 @@ void CChangerDlg::AddDailyTime() {
 }
 
 void CChangerDlg::ChooseColour() {
-    CColorDialog chooser(backColour_, CC_FULLOPEN, m_hWnd);
-    if (chooser.DoModal() != IDOK) return;
-    backColour_ = chooser.GetColor();
-    ShowSwatch();
+    if (::ChooseColour(m_hWnd, backColour_, CC_FULLOPEN)) ShowSwatch();
 }
 
 void CChangerDlg::BrowseSound() {

@@ -95,7 +95,9 @@ if(WIN32)
     VERBATIM)
   add_custom_target(plugin_fixtures DEPENDS ${fixtures}/pictures.zip)
   add_dependencies(win_tests plugin_fixtures)
-  target_compile_definitions(win_tests PRIVATE PINWALL_PLUGIN_DIR="${folder}" PINWALL_PLUGIN_FIXTURES="${fixtures}")
+  # Plug-ins load from folders given in full only: the tests name ours through
+  # the Wine drive that maps the root of the build machine.
+  target_compile_definitions(win_tests PRIVATE PINWALL_PLUGIN_DIR="Z:${folder}" PINWALL_PLUGIN_FIXTURES="${fixtures}")
   # The tests compare what the DLLs deliver with the decoders' own blocks.
   target_link_libraries(win_tests PRIVATE pinwall_plugin_core)
 

@@ -354,16 +354,8 @@ BOOL CWallpaperDirectDlg::OnCopyData(const COPYDATASTRUCT* data) {
     return TRUE;
 }
 
-// The foreground may only be taken while this thread shares the input of the
-// thread that holds it.
 void CWallpaperDirectDlg::ComeToForeground() const {
-    const HWND foreground = GetForegroundWindow();
-    const DWORD ownThread = GetCurrentThreadId();
-    const DWORD foregroundThread = foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
-    const bool attached =
-        foregroundThread && foregroundThread != ownThread && AttachThreadInput(ownThread, foregroundThread, TRUE);
-    SetForegroundWindow(m_hWnd);
-    if (attached) AttachThreadInput(ownThread, foregroundThread, FALSE);
+    TakeForeground(m_hWnd);
     RaiseWithoutMoving();
 }
 

@@ -162,3 +162,10 @@ bool BrowseForFolder(HWND owner, const char* title, const char* initialFolder, s
     path = folder;
     return true;
 }
+
+bool ChooseColour(HWND owner, COLORREF& colour, DWORD flags) {
+    CColorDialog chooser(colour, flags, owner);
+    if (chooser.DoModal() != IDOK) return false;
+    colour = chooser.GetColor();
+    return true;
+}

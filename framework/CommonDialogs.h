@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "base/PathText.h"
@@ -27,6 +28,17 @@ private:
     DWORD flags_;
     HWND owner_;
 };
+
+// Opens the colour chooser preset to colour; true, with colour replaced, when
+// the user chose one.
+bool ChooseColour(HWND owner, COLORREF& colour, DWORD flags = 0);
+// The same for a colour kept as a plain 0x00BBGGRR number.
+inline bool ChooseColour(HWND owner, std::uint32_t& colour, DWORD flags = 0) {
+    COLORREF chosen = colour;
+    if (!ChooseColour(owner, chosen, flags)) return false;
+    colour = chosen;
+    return true;
+}
 
 // The open or save file chooser.
 class CFileDialog {

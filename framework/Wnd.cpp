@@ -256,6 +256,25 @@ void CWnd::BringToFront() const {
     SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
 }
 
+// A dialog's own procedure has no default for the caption press: the system's
+// is called directly, with the point in screen coordinates it expects.
+void MoveByClientPress(HWND window, LPARAM lParam) {
+    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(window, &at);
+    ReleaseCapture();
+    DefWindowProcA(window, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+}
+
+void TakeForeground(HWND window) {
+    const HWND foreground = GetForegroundWindow();
+    const DWORD ownThread = GetCurrentThreadId();
+    const DWORD foregroundThread = foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+    const bool attached =
+        foregroundThread && foregroundThread != ownThread && AttachThreadInput(ownThread, foregroundThread, TRUE);
+    SetForegroundWindow(window);
+    if (attached) AttachThreadInput(ownThread, foregroundThread, FALSE);
+}
+
 bool AnswerPaint(HWND window, UINT message, WPARAM wParam, const std::function<void(HDC)>& paint) {
     if (message == WM_PRINTCLIENT) {
         paint(reinterpret_cast<HDC>(wParam));

@@ -128,5 +128,14 @@ private:
 // the context it brings) by calling paint; false for any other message.
 bool AnswerPaint(HWND window, UINT message, WPARAM wParam, const std::function<void(HDC)>& paint);
 
+// Starts the system's move loop as if the window's caption had been pressed
+// where the client-area press of lParam (WM_LBUTTONDOWN) was.
+void MoveByClientPress(HWND window, LPARAM lParam);
+
+// Brings window to the foreground. The system lets a thread do so only while
+// it shares the input of the thread whose window holds the foreground, so it
+// joins that input for the moment.
+void TakeForeground(HWND window);
+
 // The window of an object that may be absent.
 inline HWND HandleOf(const CWnd* window) { return window ? window->m_hWnd : nullptr; }

@@ -101,7 +101,8 @@ public:
     // Loads the "*.SPI" libraries of folder into the table (replacing what it
     // held), at most kMaxPluginSlots, picture plug-ins first and each group in
     // byte order of the file name; progress, when given, gets the number of
-    // slots filled before each library is tried. Returns the slots filled.
+    // slots filled before each library is tried. Returns the slots filled;
+    // none for a folder not given in full (IsFullPath).
     int ScanPlugins(const char* folder, Progress* progress = nullptr);
     // Unloads the library of one slot, or of every slot with kAllSlots.
     void FreePlugins(int slot);

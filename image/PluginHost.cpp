@@ -100,7 +100,8 @@ void ClearSlot(PluginSlot& slot) {
 bool FillSlot(PluginSlot& slot, const char* folder, const char* fileName) {
     if (!JoinPath(folder, fileName, slot.path, sizeof slot.path)) return false;
     sjis::CopyText(slot.fileName, sizeof slot.fileName, fileName, std::strlen(fileName) + 1);
-    slot.module.Reset(LoadLibraryA(slot.path));
+    // By full path only, its own dependencies looked for beside it first.
+    slot.module.Reset(LoadLibraryExA(slot.path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     if (!slot.module) return false;
     const std::optional<PluginEntryPoints> plugin = BindModule(slot.module.Get());
     if (!plugin) {
@@ -131,7 +132,9 @@ int CImageLoader::ScanPlugins(const char* folder, Progress* progress) {
     pluginSlotCount_ = 0;
     char pattern[MAX_PATH];
     int k = 0;
-    if (folder && JoinPath(folder, kPluginPattern, pattern, sizeof pattern)) {
+    // A folder relative to the current one would have the system search for
+    // the libraries: plug-ins come only from a folder given in full.
+    if (IsFullPath(folder) && JoinPath(folder, kPluginPattern, pattern, sizeof pattern)) {
         Win32FolderSearch search;
         search.Search(pattern, [&](const FoundEntry& entry) {
             if (entry.isFolder) return true;

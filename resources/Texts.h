@@ -136,5 +136,43 @@ constexpr char kHomePageFailed[] = "ホームページを開けませんでし�
 constexpr char kHotkeyTaken[] = "このキーの組み合わせは既に存在します。";
 constexpr char kHotkeyActionHeading[] = "項目";
 constexpr char kHotkeyComboHeading[] = "登録ホットキー";
+// The settings sheet's plug-in page: its progress text, the folder chooser's
+// title, the list's headings, the count line and the Susie viewer missing.
+constexpr char kPluginSearching[] = "Susie Plug-inを検索中です...";
+constexpr char kPluginFolderTitle[] = "Susie32 Plug-inのあるディレクトリを指定して下さい。";
+constexpr const char* kPluginHeadings[] = {"", "Plug-in", "対応拡張子", "INFORMATION"};
+constexpr char kPluginCountFormat[] = "【使用可能Plug-in数  %d 個】";
+constexpr char kPluginCountNone[] = "【使用可能なPlug-in数は  0 個】";
+constexpr char kSusieMissing[] = "Susieがインストールされていないため、\nプラグインの検索はできません。";
+
+// Album composition: the Active Desktop refusal, the progress texts and the failures.
+constexpr char kComposeActiveDesktop[] =
+    "ActiveDesktopの壁紙再現には対応していません。\n\nアルバムの背景を「現在の壁紙に重ね張りする」以外に\n"
+    "変更するか、ActiveDesktopをOFFにしてください。";
+constexpr char kComposePreparing[] = "■ アルバム作成準備中 ■";
+constexpr char kComposeBackground[] = "■ 背景作成中 ■";
+constexpr char kComposePhotos[] = "■ 写真画像補間/描画中 ■";
+constexpr char kComposePixels[] = "■ 壁紙情報作成中 ■";
+constexpr char kComposeAlbum[] = "■ アルバム作成中 ■";
+constexpr char kComposeCompressing[] = "■ アルバム情報圧縮/保存中 ■";
+constexpr char kComposeInstalling[] = "■ 壁紙変更中 ■";
+constexpr char kComposeDone[] = "■ 壁紙作成完了 ■";
+constexpr char kComposeAlbumFileFailed[] = "アルバムファイルの作成に失敗しました。";
+constexpr char kComposeCompressFailed[] = "アルバムの圧縮処理に失敗しました。";
+constexpr char kComposeWallpaperFileFailed[] = "壁紙ファイルの作成に失敗しました。";
+
+// The album layout editor: its start, pinning a photo, dropped pictures, the bulk edit without photos, exit.
+constexpr char kEditorWindowFailed[] = "処理ウィンドウの初期化に失敗しました。";
+constexpr char kEditorPluginsPreparing[] = "Susie Plug-inを準備中です...";
+constexpr char kEditorPathNotFound[] = "パスが見つかりませんでした。";
+constexpr char kEditorSlotsFull[] = "最大表示枚数を超えました。\n表示可能枚数は %d 枚までです。";
+constexpr char kEditorPanelWindowFailed[] = "画像ウィンドウの作成に失敗しました。";
+constexpr char kEditorPictureFailed[] = "画像ファイルの展開に失敗しました。\n【%s】";
+constexpr char kEditorDropLoading[] = "画像展開処理中";
+constexpr char kEditorNoPhoto[] = "写真が１枚も貼られていません…(；；)";
+constexpr char kEditorBusy[] = "編集中の画像が存在します。編集を中断してから終了してください。";
+constexpr char kEditorDiscard[] = "作成中のアルバムは破棄されます。\nよろしいですか？";
+// The automatic arrangement found no room for the photos with their frames and gaps.
+constexpr char kEditorArrangeFailed[] = "写真を画面いっぱいに並べられませんでした。\n枠の幅を小さくしてください。";
 
 }  // namespace text

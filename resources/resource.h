@@ -411,3 +411,50 @@
 #define IDC_HOTKEY_INPUT_LABEL   1178
 #define IDC_HOTKEY_ASSIGN        1179
 #define IDC_HOTKEY_ACTION        1180
+
+// Dialog 104: the settings sheet's Susie plug-in page, its button icons and the kinds of its list
+#define IDD_SETTINGS_PLUGINS     104
+#define IDC_PLUGIN_FOLDER        1017
+#define IDC_PLUGIN_BROWSE        1018
+#define IDC_PLUGIN_SEARCH        1021
+#define IDC_PLUGIN_LIST          1019
+#define IDC_PLUGIN_COUNT         1031
+#define IDI_PLUGIN_BROWSE        146
+#define IDI_PLUGIN_SEARCH        139
+#define IDI_PLUGIN_PICTURE       143   // image 0 of the list: a picture plug-in
+#define IDI_PLUGIN_ARCHIVE       144   // image 1: an archive plug-in
+
+// Dialogs 148 and 154 of the album layout editor: the background settings and the bulk edit
+#define IDD_BACKGROUND           148
+#define IDC_BACK_OWN_COLOUR      1024
+#define IDC_BACK_DESKTOP_COLOUR  1025
+#define IDC_BACK_OVER_WALLPAPER  1003
+#define IDC_BACK_SWATCH          1026
+#define IDC_BACK_CHOOSE_COLOUR   1020
+#define IDC_BACK_GRID_STEP       1051
+#define IDC_BACK_GRID_SPIN       1005
+#define IDD_BULK_EDIT            154
+#define IDC_BULK_CHANGE_SIZE     1045
+#define IDC_BULK_PERCENT         1002
+#define IDC_BULK_PERCENT_SPIN    1005
+#define IDC_BULK_PERCENT_LABEL   1047
+#define IDC_BULK_CHANGE_FRAME    1046
+#define IDC_BULK_FRAME_COLOUR    1013
+#define IDC_BULK_FRAME_SWATCH    1014
+#define IDC_BULK_FRAME_WIDTH     1012
+#define IDC_BULK_FRAME_SPIN      1008
+#define IDC_BULK_COLOUR_LABEL    1048
+#define IDC_BULK_WIDTH_LABEL     1049
+#define IDC_BULK_PIXEL_LABEL     1050
+#define IDC_BULK_ARRANGE         1052
+#define IDC_BULK_ARRANGE_NOTE    1053
+
+// Dialog 135: the album layout editor, its toolbar 152 and its button timer
+#define IDD_LAYOUT_EDITOR        135
+#define IDB_EDITOR_TOOLBAR       152   // four 30 x 30 button images
+#define ID_EDITOR_BACKGROUND     32800 // toolbar: the background settings (command 3 too)
+#define ID_EDITOR_EXIT           32801 // toolbar: exit
+#define ID_EDITOR_COMPOSE        32802 // toolbar: compose the album
+#define ID_EDITOR_BULK_EDIT      32803 // toolbar: bulk edit of every photo
+#define ID_EDITOR_BACKGROUND_KEY 3     // the background settings as a dialog command
+#define IDT_EDITOR_BUTTONS       3028  // 100 ms: the toolbar buttons follow the panels

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr int kSlotsPerRow = 12;
-constexpr int kHighestRank = 30;
 
 // Where row y counted from the top lies in a bottom-up working-form picture.
 size_t RowOffsetFromTop(const PackedDib& dib, int y) {
@@ -22,22 +21,6 @@ uint32_t ColourAt(const uint8_t* pixel) {
 PanelPoint PanelSlotOrigin(int slot, int captionHeight) {
     const int x = slot % kSlotsPerRow * captionHeight;
     return {x, x + slot / kSlotsPerRow * captionHeight};
-}
-
-void RenumberRanks(int* ranks, const bool* inUse, int count) {
-    int renumbered[kCalendarSlots] = {};
-    if (count > kCalendarSlots) count = kCalendarSlots;
-    int next = 1;
-    for (int rank = kJustFocusedRank; rank <= kHighestRank; ++rank) {
-        if (rank == 0) continue;
-        for (int slot = 0; slot < count; ++slot) {
-            if (inUse[slot] && ranks[slot] == rank && renumbered[slot] == 0) {
-                renumbered[slot] = next++;
-                break;
-            }
-        }
-    }
-    std::memcpy(ranks, renumbered, sizeof(int) * static_cast<size_t>(count));
 }
 
 PackedDib ComposeOverBackground(const PackedDib& calendar, const PackedDib& background, int left, int top,

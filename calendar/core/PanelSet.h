@@ -1,10 +1,11 @@
 // The arithmetic of the calendar panels on the desktop: where a slot's panel
-// first opens, the stacking ranks after a focus change, and the panel's
-// picture with its key-coloured pixels showing the background behind it.
+// first opens and the panel's picture with its key-coloured pixels showing
+// the background behind it (the stacking ranks are base/StackRanks.h).
 #pragma once
 
 #include <cstdint>
 
+#include "base/StackRanks.h"
 #include "image/core/PackedDib.h"
 
 constexpr int kCalendarSlots = 20;
@@ -16,13 +17,6 @@ struct PanelPoint {
 
 // Slot s opens at x = (s mod 12) x h, y = x + (s div 12) x h, h the caption height.
 PanelPoint PanelSlotOrigin(int slot, int captionHeight);
-
-// The rank a panel takes while it has just got the focus, before renumbering.
-constexpr int kJustFocusedRank = -1;
-// Renumbers ranks[0..count) of the slots in use: for i = -1 and then 1 to 30,
-// the first in-use slot whose rank is i gets the next number from 1; every
-// other slot gets 0. The panel focused last is then rank 1.
-void RenumberRanks(int* ranks, const bool* inUse, int count);
 
 // The panel's picture: calendar (working form) with each pixel of keyColour
 // (0x00BBGGRR) replaced by the background's (working form) pixel under it,

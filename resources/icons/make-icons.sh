@@ -98,3 +98,27 @@ icon catalogue-picture-row.ico "16" \
   -fill '#ffffff' -stroke '#303030' -strokewidth 4 -draw "rectangle 3,6 44,42" \
   -fill '#60b0f0' -stroke none -draw "rectangle 7,10 40,38" \
   -fill '#208030' -draw "polygon 7,38 20,20 30,32 40,22 40,38"
+
+# The settings sheet's plug-in page: the kinds in its list, a picture plug-in
+# (143) and an archive plug-in (144) as a puzzle piece with a landscape or a
+# zip, and its buttons, a folder to choose one (146) and a magnifying glass to
+# take the Susie viewer's folder (139) (16 and 32 pixels).
+piece() {
+  local out="$1" face="$2" edge="$3"
+  shift 3
+  icon "$out" "16 32" \
+    -fill "$face" -stroke "$edge" -strokewidth 2 -draw "roundrectangle 3,13 35,45 4,4" \
+    -draw "circle 19,9 25,9" -draw "circle 40,29 45,29" -stroke none -draw "rectangle 14,12 24,16" \
+    -draw "rectangle 34,24 36,34" "$@"
+}
+piece plugin-picture.ico '#8cc8f0' '#205080' \
+  -fill '#2f8f3f' -draw "polygon 6,42 15,27 22,35 27,30 32,42" -fill '#f06020' -draw "circle 26,21 29,21"
+piece plugin-archive.ico '#d0a8f0' '#4a2070' \
+  -fill '#303030' -draw "rectangle 16,15 22,36" \
+  -fill '#e0e0e0' -draw "rectangle 17,18 21,20" -draw "rectangle 17,24 21,26" -draw "rectangle 17,30 21,32" \
+  -fill '#f0c020' -stroke '#604000' -strokewidth 1 -draw "roundrectangle 14,35 24,43 2,2"
+icon plugin-browse.ico "16 32" "${manila_folder[@]}" \
+  -fill '#ffffff' -stroke none -draw "circle 14,31 17,31" -draw "circle 24,31 27,31" -draw "circle 34,31 37,31"
+icon plugin-search.ico "16 32" \
+  -fill '#c0e0ff' -stroke '#203050' -strokewidth 4 -draw "circle 19,19 32,19" \
+  -stroke '#604020' -strokewidth 7 -draw "line 29,29 43,43"

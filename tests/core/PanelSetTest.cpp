@@ -54,35 +54,6 @@ TEST(PanelSlotOrigin, SlotsStepByTheCaptionHeightTwelveToARow) {
     }
 }
 
-TEST(RenumberRanks, TheLastFocusedComesFirstAndFreeSlotsGetZero) {
-    // Focusing A (slot 0), B (slot 1), C (slot 2) in turn.
-    int ranks[kCalendarSlots] = {};
-    bool inUse[kCalendarSlots] = {true, true, true};
-    for (int focused : {0, 1, 2}) {
-        ranks[focused] = kJustFocusedRank;
-        RenumberRanks(ranks, inUse, kCalendarSlots);
-    }
-    EXPECT_EQ(ranks[2], 1);
-    EXPECT_EQ(ranks[1], 2);
-    EXPECT_EQ(ranks[0], 3);
-    for (int slot = 3; slot < kCalendarSlots; ++slot) EXPECT_EQ(ranks[slot], 0);
-
-    // A panel removed leaves no gap; a free slot keeps no rank.
-    inUse[1] = false;
-    RenumberRanks(ranks, inUse, kCalendarSlots);
-    EXPECT_EQ(ranks[2], 1);
-    EXPECT_EQ(ranks[0], 2);
-    EXPECT_EQ(ranks[1], 0);
-}
-
-TEST(RenumberRanks, ANewPanelWithoutRankStaysUnrankedUntilFocused) {
-    int ranks[kCalendarSlots] = {1, 0};
-    const bool inUse[kCalendarSlots] = {true, true};
-    RenumberRanks(ranks, inUse, kCalendarSlots);
-    EXPECT_EQ(ranks[0], 1);
-    EXPECT_EQ(ranks[1], 0);
-}
-
 TEST(ComposeOverBackground, KeyedPixelsShowTheBackgroundExactlyBehindThem) {
     const PackedDib background = Background(40, 30);
     const PackedDib calendar = Calendar();

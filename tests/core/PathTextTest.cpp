@@ -61,6 +61,19 @@ TEST(HasExtension, ComparesWithoutCaseAndOnlyTheExtension) {
     EXPECT_FALSE(HasExtension("a.ソ", "表"));
 }
 
+TEST(IsFullPath, OnlyADrivesRootOrAShare) {
+    const struct {
+        const char* path;
+        bool full;
+    } cases[] = {
+        {"C:\\plugins", true}, {"c:/plugins", true}, {"\\\\server\\share", true}, {"//server/share", true},
+        {"C:plugins", false},   {"plugins", false},    {".\\plugins", false},          {"\\plugins", false},
+        {"", false},            {"C", false},          {"1:\\plugins", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsFullPath(c.path), c.full) << c.path;
+    EXPECT_FALSE(IsFullPath(nullptr));
+}
+
 TEST(JoinPath, AddsASeparatorOnlyWhenMissing) {
     char out[kPathBytes];
     ASSERT_TRUE(JoinPath("C:\\a", "*.*", out));

@@ -27,6 +27,7 @@
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/ListRows.h"
+#include "tests/win/SolidPicture.h"
 #include "tests/win/TestApp.h"
 #include "tests/win/TestFiles.h"
 
@@ -36,18 +37,6 @@ using Row = std::vector<std::string>;  // comment, size, created as shown
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
-
-PackedDib Solid(int32_t width, int32_t height, COLORREF colour) {
-    PackedDib picture = PackedDib::Make24(width, height);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t* p = picture.Pixel24(x, y);
-            p[0] = GetBValue(colour);
-            p[1] = GetGValue(colour);
-            p[2] = GetRValue(colour);
-        }
-    return picture;
-}
 
 HWND ListOf(HWND dialog) { return GetDlgItem(dialog, IDC_ALBUM_LIST); }
 
@@ -91,18 +80,6 @@ void ClickRow(HWND dialog, int row, Click click = Click::Left) {
     if (click != Click::Double) return;
     SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     SendMessageA(list, WM_LBUTTONUP, 0, at);
-}
-
-void ClickHeading(HWND dialog, int column) {
-    HWND header = ListView_GetHeader(ListOf(dialog));
-    RECT rect{};
-    Header_GetItemRect(header, column, &rect);
-    // The middle of its visible part: the last heading may reach past the list's right edge.
-    RECT client{};
-    GetClientRect(header, &client);
-    const LPARAM at = MAKELPARAM((rect.left + std::min(rect.right, client.right)) / 2, (rect.top + rect.bottom) / 2);
-    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageA(header, WM_LBUTTONUP, 0, at);
 }
 
 void PressKey(HWND dialog, UINT key) {
@@ -298,7 +275,7 @@ TEST_F(AlbumListDlgTest, HeadingClicksSortAsTextBothWaysAndStoreTheOrder) {
     Run([&](HWND dialog) {
         for (const auto& click : clicks) {
             SCOPED_TRACE(click.column);
-            ClickHeading(dialog, click.column);
+            ClickHeading(ListOf(dialog), click.column);
             EXPECT_EQ(Rows(dialog), click.rows);
             EXPECT_EQ(Stored(settings::kAlbumSortDirection), click.storedDirection);
             EXPECT_EQ(Stored(settings::kAlbumSortColumn), click.storedColumn);
@@ -324,7 +301,7 @@ TEST_F(AlbumListDlgTest, NextStartSortsAsStoredAndItsFirstClickTurnsTheDirection
         ASSERT_TRUE(settings_.WriteInt(settings::kDefaultData, settings::kAlbumSortColumn, c.column));
         Run([&](HWND dialog) {
             EXPECT_EQ(Rows(dialog), c.atStart);
-            ClickHeading(dialog, c.column > 3 ? 3 : c.column);
+            ClickHeading(ListOf(dialog), c.column > 3 ? 3 : c.column);
             EXPECT_EQ(Rows(dialog), c.afterClick);
         });
     }

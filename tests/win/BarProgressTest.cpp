@@ -18,8 +18,17 @@ TEST(BarProgress, SetsTheBarsRangeAndPosition) {
     EXPECT_EQ(range.iHigh, 40);
     asProgress.Position(17, 3);  // the remainder does not move the bar
     EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 17);
+    // Within one screen refresh a further position waits, but the end of the range comes at once.
+    asProgress.Position(18, 0);
+    EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 17);
+    asProgress.Position(40, 0);
+    EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 40);
+    Sleep(BarProgress::kRefreshMilliseconds + 10);
     ReportPercent(&asProgress, 60, 200);  // row 60 of 200: 30 percent
     EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 30);
+    asProgress.Range(100);  // a new range shows its first position at once
+    asProgress.Position(5, 0);
+    EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 5);
     DestroyWindow(bar);
 }
 

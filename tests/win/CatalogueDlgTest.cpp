@@ -32,6 +32,7 @@
 #include "resources/resource.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/ListRows.h"
+#include "tests/win/SolidPicture.h"
 #include "tests/win/TestApp.h"
 #include "tests/win/TestFiles.h"
 
@@ -59,18 +60,6 @@ protected:
         return 0;
     }
 };
-
-PackedDib Solid(int32_t width, int32_t height, COLORREF colour) {
-    PackedDib picture = PackedDib::Make24(width, height);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t* p = picture.Pixel24(x, y);
-            p[0] = GetBValue(colour);
-            p[1] = GetGValue(colour);
-            p[2] = GetRValue(colour);
-        }
-    return picture;
-}
 
 // A picture whose every pixel differs from its neighbours: JPEG files of some size.
 PackedDib Pattern(int32_t width, int32_t height) {

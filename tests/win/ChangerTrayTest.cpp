@@ -16,25 +16,13 @@
 #include "resources/resource.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
+#include "tests/win/SolidPicture.h"
 #include "tests/win/TestApp.h"
 #include "tests/win/TestFiles.h"
 
 namespace {
 
 constexpr COLORREF kColours[] = {RGB(220, 30, 30), RGB(30, 200, 30), RGB(30, 30, 230)};
-
-PackedDib Solid(int width, int height, COLORREF colour) {
-    PackedDib dib = PackedDib::Make24(width, height);
-    const uint32_t stride = RowStride(width, 24);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint8_t* pixel = dib.Bits() + static_cast<size_t>(y) * stride + 3 * x;
-            pixel[0] = GetBValue(colour);
-            pixel[1] = GetGValue(colour);
-            pixel[2] = GetRValue(colour);
-        }
-    return dib;
-}
 
 COLORREF ScreenCentre() {
     const HDC screen = GetDC(nullptr);

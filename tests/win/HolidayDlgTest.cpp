@@ -71,16 +71,6 @@ int RowNamed(HWND dialog, const std::string& name) {
     return -1;
 }
 
-// A click on a column heading of the list.
-void ClickHeading(HWND dialog, int column) {
-    HWND header = ListView_GetHeader(ListOf(dialog));
-    RECT rect{};
-    Header_GetItemRect(header, column, &rect);
-    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageA(header, WM_LBUTTONUP, 0, at);
-}
-
 SYSTEMTIME PickerDate(HWND dialog) {
     SYSTEMTIME date{};
     SendMessageA(GetDlgItem(dialog, IDC_HOLIDAY_DATE), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date));
@@ -511,22 +501,22 @@ TEST_F(HolidayDlg, HeadingsSortBothWaysWithDigitNamesAsNumbers) {
             for (const Row& row : Rows(dialog)) column.push_back(row[2]);
             return column;
         };
-        ClickHeading(dialog, 3);
+        ClickHeading(ListOf(dialog), 3);
         EXPECT_EQ(names(), (std::vector<std::string>{"9", "20", "こどもの日", "元日", "成人の日"}));
-        ClickHeading(dialog, 3);
+        ClickHeading(ListOf(dialog), 3);
         EXPECT_EQ(names(), (std::vector<std::string>{"成人の日", "元日", "こどもの日", "20", "9"}));
-        ClickHeading(dialog, 1);
+        ClickHeading(ListOf(dialog), 1);
         EXPECT_EQ(Rows(dialog), kFileRows);
-        ClickHeading(dialog, 1);
+        ClickHeading(ListOf(dialog), 1);
         EXPECT_EQ(Rows(dialog), std::vector<Row>(kFileRows.rbegin(), kFileRows.rend()));
 
         // The selection follows its row; the first heading re-sizes the columns.
         ClickRow(dialog, 0);
-        ClickHeading(dialog, 1);
+        ClickHeading(ListOf(dialog), 1);
         EXPECT_EQ(Rows(dialog)[SelectedRow(dialog)][2], "20");
         HWND list = ListOf(dialog);
         ListView_SetColumnWidth(list, 1, 30);
-        ClickHeading(dialog, 0);
+        ClickHeading(ListOf(dialog), 0);
         EXPECT_EQ(ListView_GetColumnWidth(list, 1), ListView_GetStringWidth(list, " 1月 第２月曜日") + 12);
         ClickButton(dialog, IDCANCEL);
     });

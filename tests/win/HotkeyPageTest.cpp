@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kHotkeyTab = 2;
+constexpr int kHotkeyTab = 3;
 constexpr int kHelpRow = 14;  // "ヘルプ", id 14
 constexpr int kNextWallpaperRow = 7;  // "[壁紙チェンジャー] 次の壁紙にチェンジ", id 6
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,4 +47,16 @@ inline void DoubleClickItem(HWND listView, int item) {
     SendMessageA(listView, WM_LBUTTONUP, 0, at);
     SendMessageA(listView, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     SendMessageA(listView, WM_LBUTTONUP, 0, at);
+}
+
+// A click on the heading of a column, at the middle of its visible part: the
+// last heading may reach past the list's right edge.
+inline void ClickHeading(HWND listView, int column) {
+    HWND header = ListView_GetHeader(listView);
+    RECT rect{}, client{};
+    Header_GetItemRect(header, column, &rect);
+    GetClientRect(header, &client);
+    const LPARAM at = MAKELPARAM((rect.left + std::min(rect.right, client.right)) / 2, (rect.top + rect.bottom) / 2);
+    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(header, WM_LBUTTONUP, 0, at);
 }

@@ -11,15 +11,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include "album/PhotoSizeDlg.h"
 #include "app/SettingIO.h"
 #include "framework/Handles.h"
 #include "resources/resource.h"
+#include "tests/win/RealInput.h"
 
 namespace {
 
@@ -533,45 +532,6 @@ TEST(PhotoPanelDefaultsTest, NewPanelsTakeTheFrameAndMouseSettingsWithTheWidthKe
     }
     DeleteFileA(settings.Path());
 }
-
-namespace {
-
-void SendMouse(DWORD flags, POINT at) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    SendInput(1, &input, sizeof input);
-}
-
-// Real mouse input from another thread: press at from, move to to, release,
-// while this thread pumps messages (a window manager's move or size loop
-// waits for the release).
-void RealDrag(POINT from, POINT to) {
-    std::atomic<bool> done{false};
-    std::thread hand([&] {
-        SendMouse(0, from);
-        Sleep(30);
-        SendMouse(MOUSEEVENTF_LEFTDOWN, from);
-        Sleep(30);
-        SendMouse(0, {(from.x + to.x) / 2, (from.y + to.y) / 2});
-        Sleep(30);
-        SendMouse(0, to);
-        Sleep(30);
-        SendMouse(MOUSEEVENTF_LEFTUP, to);
-        Sleep(30);
-        done = true;
-    });
-    while (!done) {
-        PumpMessages();
-        Sleep(1);
-    }
-    hand.join();
-    PumpMessages();
-}
-
-}  // namespace
 
 TEST_F(PhotoPanels, RealMouseDragsMoveAndResizeThePanel) {
     CPhotoPanel panel(editor_.m_hWnd);

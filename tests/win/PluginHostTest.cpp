@@ -54,6 +54,20 @@ TEST_F(PluginFolder, NoFolderOrNoPluginsGivesAnEmptyTable) {
     EXPECT_FALSE(loader_.Slot(0).module);
 }
 
+// A folder not given in full would have the system look for the libraries.
+TEST_F(PluginFolder, OnlyAFolderGivenInFullIsScanned) {
+    Install(kOwnPlugins + "ifpwgif.spi", "ifpwgif.spi");
+    char current[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryA(sizeof current, current), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
+    const int relative = loader_.ScanPlugins(".");
+    const int empty = loader_.ScanPlugins("");
+    SetCurrentDirectoryA(current);
+    EXPECT_EQ(relative, 0);
+    EXPECT_EQ(empty, 0);
+    EXPECT_EQ(Scan(), 1);
+}
+
 TEST_F(PluginFolder, AtMostTwoHundredSlotsAreFilled) {
     for (int i = 0; i < 250; ++i) {
         char name[16];

@@ -95,7 +95,7 @@ TEST_F(SettingsSheet, HasItsCaptionAndTabsInOrder) {
               IDCANCEL);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0].caption, "Pinboard Wall 【環境設定】");
-    EXPECT_EQ(tabs, (std::vector<std::string>{"基本設定", "カタログ設定", "ホットキー設定", "バージョン情報"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"基本設定", "カタログ設定", "Susie32 Plug-in設定", "ホットキー設定", "バージョン情報"}));
 }
 
 // Check boxes with their keys; every one defaults to checked.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "album/LayoutEditor.h"
 #include "app/ProgramFolder.h"
 #include "app/SettingIO.h"
 #include "framework/Application.h"
@@ -481,20 +482,30 @@ TEST_F(TrayModes, TheIconBringsTheModeWindowToTheFront) {
     EXPECT_EQ(AfxGetMainWnd(), &tray);
 }
 
-TEST_F(TrayModes, AlbumCreationHasNoWindowYetAndShowsNothing) {
+// Album creation runs the layout editor as the main window; leaving it without photos is a normal end.
+TEST_F(TrayModes, AlbumCreationRunsTheLayoutEditor) {
     RecordingTray& tray = MakeTray();
     DialogDriver driver;
+    bool editorWasMain = false;
+    std::function<void(HWND)> closeEditor = [&](HWND dialog) {
+        if (WindowText(dialog) != "アルバム作成") return driver.Then(closeEditor);
+        editorWasMain = dynamic_cast<CLayoutEditor*>(AfxGetMainWnd()) != nullptr;
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    driver.Then(closeEditor);
     tray.SendMessage(WM_COMMAND, 32782);
     EXPECT_EQ(tray.modesAsked.size(), 1u);
-    EXPECT_TRUE(driver.seen().empty());
+    EXPECT_TRUE(editorWasMain);
+    for (const DialogDriver::Seen& seen : driver.seen()) EXPECT_TRUE(seen.text.empty()) << seen.text;
     EXPECT_TRUE(tray.IsIdle());
+    EXPECT_EQ(AfxGetMainWnd(), &tray);
     EXPECT_EQ(tray.calls.back().tip, "Pinboard Wall");
 }
 
 // The settings command shows every tab of the sheet, the version command its version tab alone.
 TEST_F(TrayModes, SettingsAndVersionOpenTheSheet) {
     RecordingTray& tray = MakeTray();
-    for (auto [command, tabs] : {std::pair<UINT, int>{32789u, 4}, {32772u, 1}}) {
+    for (auto [command, tabs] : {std::pair<UINT, int>{32789u, 5}, {32772u, 1}}) {
         DialogDriver driver;
         int tabsShown = -1;
         driver.Then([&tabsShown](HWND sheet) {

@@ -29,6 +29,7 @@
 #include "tests/core/PpmPicture.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
+#include "tests/win/DroppedFiles.h"
 #include "tests/win/TestApp.h"
 #include "tests/win/ListRows.h"
 #include "tests/win/TestFiles.h"
@@ -111,25 +112,6 @@ void SizePreviewBox(HWND dialog, int right, int bottom) {
 }
 
 bool ApplyEnabled(HWND dialog) { return IsWindowEnabled(GetDlgItem(dialog, IDC_DIRECT_APPLY)) != FALSE; }
-
-// Drops the files on the window as the shell does: a DROPFILES block with the
-// names one after the other, each with its zero, and one more zero.
-void DropFiles(HWND window, const std::vector<std::string>& names) {
-    size_t bytes = sizeof(DROPFILES) + 1;
-    for (const std::string& name : names) bytes += name.size() + 1;
-    HGLOBAL memory = GlobalAlloc(GHND, bytes);
-    ASSERT_NE(memory, nullptr);
-    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
-    files->pFiles = sizeof(DROPFILES);
-    files->fWide = FALSE;
-    char* at = reinterpret_cast<char*>(files) + sizeof(DROPFILES);
-    for (const std::string& name : names) {
-        std::memcpy(at, name.c_str(), name.size() + 1);
-        at += name.size() + 1;
-    }
-    GlobalUnlock(memory);
-    SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);  // the window frees it
-}
 
 // A second start's copy data: data word, byte count and bytes as given.
 LRESULT SendCopyData(HWND window, ULONG_PTR word, const void* bytes, DWORD count) {

@@ -1,0 +1,12 @@
+// Real mouse and keyboard input through the system's input queue, as a user
+// makes it, for tests of windows that answer what the user does.
+#pragma once
+
+#include <windows.h>
+
+// Presses the left button at from, moves to to and releases it there, from
+// another thread while this one pumps messages (a move or size loop of the
+// window manager waits for the release).
+void RealDrag(POINT from, POINT to);
+// Presses and releases a key count times, then lets the messages arrive.
+void RealKey(WORD virtualKey, int count = 1);

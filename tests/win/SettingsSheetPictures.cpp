@@ -1,0 +1,61 @@
+// With PINWALL_SETTINGS_PICTURES naming a folder: every page of the settings
+// sheet as the user sees it on the Wine desktop, written there as
+// settings-<page>.png, for viewing. The plug-in page lists our own plug-ins
+// from a folder under the Wine drive's program files, so that no path of the
+// machine running the tests shows.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/SettingIO.h"
+#include "app/SettingsSheet.h"
+#include "image/core/PackedDib.h"
+#include "image/core/PngCodec.h"
+#include "tests/win/DialogDriver.h"
+#include "tests/win/TestFiles.h"
+#include "tests/win/WindowShot.h"
+
+namespace {
+
+constexpr char kShownProgramFolder[] = "C:\\Program Files\\Pinboard Wall";
+constexpr char kShownPluginFolder[] = "C:\\Program Files\\Pinboard Wall\\plugins";
+constexpr const char* kPageNames[] = {"basic", "catalogue", "plugins", "hotkeys", "version"};
+
+// Lets the page paint, then writes what the screen shows of the sheet.
+void WriteSheetPicture(HWND sheet, const std::string& path) {
+    LetTheFrameDraw();
+    const PackedDib picture = ScreenPictureOf(sheet);
+    ASSERT_TRUE(picture) << path;
+    EXPECT_TRUE(WritePng(path.c_str(), picture.Header(), picture.Bits())) << path;
+}
+
+TEST(SettingsSheetPictures, WritesEveryPageWhenAsked) {
+    const char* out = std::getenv("PINWALL_SETTINGS_PICTURES");
+    if (!out || !*out) GTEST_SKIP() << "PINWALL_SETTINGS_PICTURES names no folder";
+    CreateDirectoryA(kShownProgramFolder, nullptr);
+    CreateDirectoryA(kShownPluginFolder, nullptr);
+    for (const char* file : {"axpwzip.spi", "ifpwgif.spi", "ifpwpnm.spi", "ifpwwebp.spi"})
+        ASSERT_TRUE(CopyFileA((std::string(PINWALL_PLUGIN_DIR "/") + file).c_str(),
+                              (std::string(kShownPluginFolder) + "\\" + file).c_str(), FALSE));
+    const CSettingIO store;
+    DeleteFileA(store.Path());
+    ASSERT_TRUE(store.WriteString("DefaultData", "SpiFold", kShownPluginFolder));
+
+    DialogDriver driver;
+    driver.Then([&](HWND sheet) {
+        int page = 0;
+        for (const char* name : kPageNames) {
+            PropSheet_SetCurSel(sheet, nullptr, page++);
+            WriteSheetPicture(sheet, std::string(out) + "/settings-" + name + ".png");
+        }
+        ClickButton(sheet, IDCANCEL);
+    });
+    CMyPropertySheet sheet(nullptr, SheetPages::All);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    DeleteFileA(store.Path());
+    RemoveTree(kShownProgramFolder);
+}
+
+}  // namespace
