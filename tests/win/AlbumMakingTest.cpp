@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -18,7 +19,6 @@
 #include "album/LayoutEditor.h"
 #include "app/BasicPage.h"
 #include "app/SettingIO.h"
-#include "framework/Handles.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/PngCodec.h"
 #include "tests/win/DesktopRegistry.h"
@@ -27,6 +27,7 @@
 #include "tests/win/RealInput.h"
 #include "tests/win/SolidPicture.h"
 #include "tests/win/TestFiles.h"
+#include "tests/win/WindowShot.h"
 
 namespace {
 
@@ -80,25 +81,6 @@ COLORREF ExpectedAt(const std::vector<PlacedPhoto>& photos, int x, int y) {
 }
 
 POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-// What the screen shows, as a 24-bit picture.
-PackedDib CaptureScreen() {
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    PackedDib picture = PackedDib::Make24(width, height);
-    const fw::WindowDc screen(nullptr);
-    const fw::MemoryDc memory(CreateCompatibleDC(screen.Get()));
-    const fw::Bitmap bitmap(CreateCompatibleBitmap(screen.Get(), width, height));
-    if (!picture || !memory || !bitmap) return PackedDib();
-    {
-        const fw::SelectedObject selected(memory.Get(), bitmap.Get());
-        if (!BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), 0, 0, SRCCOPY)) return PackedDib();
-    }
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, width, height, 1, 24, BI_RGB};
-    if (GetDIBits(memory.Get(), bitmap.Get(), 0, height, picture.Bits(), &info, DIB_RGB_COLORS) != height)
-        return PackedDib();
-    return picture;
-}
 
 void PumpFor(DWORD milliseconds) {
     const DWORD start = GetTickCount();
@@ -220,8 +202,9 @@ TEST_F(AlbumMaking, WritesTheDesktopWithPinnedPhotosWhenAsked) {
                   {"vgl_5674_0098.bmp", 250, {470, 90}},
                   {"vgl_6548_0026a.bmp", 200, {110, 390}},
                   {"testorig.jpg", 200, {520, 380}}};
-    CLayoutEditor editor;
+    ComposingEditor editor(folder_);
     ASSERT_TRUE(editor.Create());
+    const HWND window = editor.m_hWnd;
     SetWindowPos(editor.m_hWnd, HWND_TOPMOST, 830, 40, 0, 0, SWP_NOSIZE);
     for (size_t i = 0; i < std::size(photos); ++i) {
         ASSERT_TRUE(editor.AddPhoto((pictures + photos[i].file).c_str())) << photos[i].file;
@@ -232,8 +215,16 @@ TEST_F(AlbumMaking, WritesTheDesktopWithPinnedPhotosWhenAsked) {
     }
     SetForegroundWindow(editor.m_hWnd);
     PumpFor(500);
-    const PackedDib screen = CaptureScreen();
+    const PackedDib screen = ScreenPictureOf(GetDesktopWindow());
     ASSERT_TRUE(screen);
     EXPECT_TRUE(WritePng(out, screen.Header(), screen.Bits()));
-    editor.DestroyWindow();
+
+    // And the wallpaper composed from them, beside it as NAME-wallpaper.png.
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(ID_EDITOR_COMPOSE, 0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window); })) << "a finished album closes the editor";
+    PackedDib wallpaper;
+    ASSERT_GT(ReadBmp(AlbumStore(folder_.c_str()).BuildStorePaths().wallpaperFile, 0, nullptr, 0, wallpaper), 0);
+    std::string composed = out;
+    composed.insert(composed.size() - std::strlen(".png"), "-wallpaper");
+    EXPECT_TRUE(WritePng(composed.c_str(), wallpaper.Header(), wallpaper.Bits()));
 }
