@@ -346,6 +346,8 @@
 #define IDC_VERSION_HOME_PAGE    1053
 #define IDC_VERSION_PROGRAM      1301
 #define IDC_VERSION_LIBRARIES    1302
+#define IDC_VERSION_PICTURE      1303
+#define IDB_VERSION_PICTURE      157   // the version page's picture (a bitmap; dialog 157 is another resource)
 
 // Dialog 133: a photo panel of album creation on the desktop, and its menu 131
 #define IDD_PHOTO_PANEL          133

@@ -328,9 +328,13 @@ TEST_F(SettingsSheet, ReportViewGreysTheThumbnailOptions) {
 TEST_F(SettingsSheet, VersionModeShowsTheVersionTabAloneWithTheVersions) {
     int tabs = 0;
     std::string tab, program, libraries;
+    BITMAP picture{};
     EXPECT_EQ(Run(SheetPages::VersionOnly,
                   [&](HWND sheet) {
                       tabs = TabCount(sheet);
+                      const auto shown = reinterpret_cast<HGDIOBJ>(
+                          SendMessageA(Control(sheet, IDC_VERSION_PICTURE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+                      if (shown) GetObjectA(shown, sizeof picture, &picture);
                       tab = TabText(sheet, 0);
                       program = WindowText(Control(sheet, IDC_VERSION_PROGRAM));
                       libraries = WindowText(Control(sheet, IDC_VERSION_LIBRARIES));
@@ -339,6 +343,8 @@ TEST_F(SettingsSheet, VersionModeShowsTheVersionTabAloneWithTheVersions) {
               IDOK);
     EXPECT_EQ(tabs, 1);
     EXPECT_EQ(tab, "バージョン情報");
+    EXPECT_EQ(picture.bmWidth, 96) << "the page's picture";
+    EXPECT_EQ(picture.bmHeight, 32);
     EXPECT_EQ(program, std::string("Pinboard Wall  Ver") + PINWALL_VERSION_TEXT);
     EXPECT_EQ(libraries, "libjpeg-turbo " + JpegLibraryVersion() + "\nlibpng " + PngLibraryVersion() + "\nzlib " +
                              ZlibVersion());
