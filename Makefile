@@ -1,6 +1,6 @@
 # Pinboard Wall: `make run` starts PinWall.exe on the Wine desktop, `make test` runs every test.
 # Both install the Debian packages they need (as root) and build what is missing.
-.PHONY: all build test run bench clean
+.PHONY: all build test run bench fuzz clean
 
 all: build
 
@@ -23,6 +23,12 @@ bench:
 	tools/bench-direct.sh
 	tools/bench-catalogue.sh
 	tools/bench-changer.sh
+
+# Every parser of outside input under libFuzzer, FUZZ_SECONDS seconds per
+# target, all at once (tools/fuzz.sh); not part of the tests.
+FUZZ_SECONDS ?= 60
+fuzz:
+	FUZZ_SECONDS=$(FUZZ_SECONDS) tools/fuzz.sh
 
 clean:
 	rm -rf build

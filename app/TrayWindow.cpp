@@ -277,12 +277,14 @@ void CTrayWindow::OpenHelp() {
     const CWaitCursor wait;
     // Beside the program, whatever the current folder is.
     char path[kPathBytes];
-    const bool named = ProgramFilePath("PinWall.chm", path);
-    const auto shell =
-        named ? reinterpret_cast<INT_PTR>(ShellExecuteA(m_hWnd, "open", path, nullptr, nullptr, SW_SHOWNORMAL)) : 0;
-    if (shell < 32) ShowMessage(m_hWnd, text::kHelpMissing, MessageKind::Warning);
+    const bool opened = ProgramFilePath("PinWall.chm", path) && OpenDocument(path);
+    if (!opened) ShowMessage(m_hWnd, text::kHelpMissing, MessageKind::Warning);
     iconColours_.ApplyIconColours();
     busy_ = false;
+}
+
+bool CTrayWindow::OpenDocument(const char* path) {
+    return reinterpret_cast<INT_PTR>(ShellExecuteA(m_hWnd, "open", path, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
 }
 
 void CTrayWindow::OnTimer(UINT_PTR id) {

@@ -42,6 +42,8 @@ protected:
     virtual std::unique_ptr<CDialog> MakeModeWindow(const ModeCommand& entry, CWnd* handBack);
     // Shows the tray menu at the point; a chosen command arrives as WM_COMMAND.
     virtual void ShowMenu(HMENU menu, POINT at);
+    // Opens a file with the program the shell has for it; false when the shell could not.
+    virtual bool OpenDocument(const char* path);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnCommand(UINT id, UINT code, HWND control) override;

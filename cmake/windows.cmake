@@ -63,3 +63,6 @@ add_dependencies(win_tests settings_probe)
 # The start-up tests run copies of the program itself.
 target_compile_definitions(win_tests PRIVATE PINWALL_PROGRAM="$<TARGET_FILE:PinWall>")
 add_dependencies(win_tests PinWall)
+
+# The help file beside the program.
+include(${PROJECT_SOURCE_DIR}/cmake/help.cmake)

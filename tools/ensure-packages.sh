@@ -8,7 +8,16 @@ packages=(
   g++ make cmake googletest locales libpng-dev libjpeg62-turbo-dev libdeflate-dev libwebp-dev webp patch
   g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev nasm
   wine wine32:i386 wine64 xvfb xauth fonts-ipafont-gothic imagemagick zip
+  # The help file PinWall.chm: chmcmd compiles it, chmls reads it back in its test.
+  fp-utils-3.2.2
 )
+# The fuzz build (tools/fuzz.sh, --fuzz) needs Clang with libFuzzer and the
+# native libraries only.
+fuzz_only=false
+if [ "${1:-}" = --fuzz ]; then
+  fuzz_only=true
+  packages=(clang libclang-rt-14-dev make cmake googletest libpng-dev libjpeg62-turbo-dev libdeflate-dev libwebp-dev)
+fi
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
@@ -34,7 +43,7 @@ for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
-  make_japanese_locale
+  $fuzz_only || make_japanese_locale
   exit 0
 fi
 
@@ -48,4 +57,4 @@ echo "Installing: ${missing[*]}"
 dpkg --add-architecture i386
 apt-get update -qq
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-make_japanese_locale
+$fuzz_only || make_japanese_locale

@@ -76,6 +76,8 @@ PluginPictureResult PackPluginPicture(const uint8_t* info, size_t infoLength, co
     std::memcpy(&h, info, sizeof h);
     Layout layout{};
     if (!Describe(h, info, infoLength, layout) || layout.rowBytes > rowsLength) return PluginPictureResult::Refused;
+    // Nothing larger than any of our own readers delivers, however long the rows block.
+    if (!FitsPictureLimit(h.width, layout.topDown ? -int64_t{h.height} : h.height)) return PluginPictureResult::NoMemory;
 
     const size_t tableBytes = layout.entries * kTableEntryBytes;
     PackedDib block = PackedDib::Allocate(kDibHeaderSize + tableBytes + static_cast<size_t>(layout.rowBytes));

@@ -18,6 +18,7 @@ enum class PluginPictureResult {
 // Packs the picture into out (40-byte header, the colour table of its depth,
 // bottom-up rows) or leaves out empty. A header longer than 40 bytes, a
 // top-down picture and bit-field masks equal to the plain layout of 16 or
-// 32 bits are accepted and packed in the plain form.
+// 32 bits are accepted and packed in the plain form. A picture beyond the one
+// picture size limit (FitsPictureLimit) gives NoMemory.
 PluginPictureResult PackPluginPicture(const uint8_t* info, size_t infoLength, const uint8_t* rows,
                                       size_t rowsLength, PackedDib& out);

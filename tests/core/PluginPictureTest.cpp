@@ -136,6 +136,26 @@ TEST(PluginPicture, DeliveriesThatDisagreeAreRefused) {
     }
 }
 
+// A plug-in may hand over rows for any size; the host takes no more than its own readers.
+TEST(PluginPicture, PicturesBeyondTheSizeLimitAreNotTaken) {
+    const struct {
+        int32_t width;
+        int32_t height;
+        uint16_t bits;
+        PluginPictureResult result;
+    } cases[] = {
+        {32768, 1, 8, PluginPictureResult::Packed},    {32769, 1, 8, PluginPictureResult::NoMemory},
+        {1, -32768, 8, PluginPictureResult::Packed},   {1, -32769, 8, PluginPictureResult::NoMemory},
+        {16384, 8192, 1, PluginPictureResult::Packed}, {16384, 8193, 1, PluginPictureResult::NoMemory},
+    };
+    for (const auto& c : cases) {
+        const Delivery d(c.width, c.height, c.bits, 40, 1u << c.bits);
+        PackedDib out;
+        EXPECT_EQ(d.Pack(out), c.result) << c.width << " x " << c.height;
+        EXPECT_EQ(static_cast<bool>(out), c.result == PluginPictureResult::Packed) << c.width << " x " << c.height;
+    }
+}
+
 SusieFileInfo Record(const char* path, const char* name) {
     SusieFileInfo e{};
     std::strcpy(e.method, "Deflate");
