@@ -23,7 +23,6 @@
 #include "app/ShellProbes.h"
 #include "app/WallpaperValues.h"
 #include "framework/Handles.h"
-#include "framework/Win32FolderSearch.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/PngCodec.h"
 #include "resources/Texts.h"
@@ -127,16 +126,6 @@ PackedDib BmpPicture(const std::string& path) {
     if (bytes.size() < kFileHeader + kDibHeaderSize + RowBytes(picture)) return PackedDib();
     std::memcpy(picture.Bits(), bytes.data() + kFileHeader + kDibHeaderSize, RowBytes(picture));
     return picture;
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    Win32FolderSearch search;
-    search.Search((folder + "*").c_str(), [&](const FoundEntry& found) {
-        if (!found.isFolder) names.push_back(found.name);
-        return true;
-    });
-    return names;
 }
 
 // The message boxes among the dialogs seen (the progress window is one too).

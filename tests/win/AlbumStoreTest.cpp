@@ -17,7 +17,6 @@
 #include "album/core/AlbumHeader.h"
 #include "app/WallpaperValues.h"
 #include "framework/Handles.h"
-#include "framework/Win32FolderSearch.h"
 #include "image/VirtualDib.h"
 #include "tests/core/FileBytes.h"
 #include "tests/win/DesktopRegistry.h"
@@ -34,16 +33,6 @@ uint32_t Little32(const std::vector<uint8_t>& bytes, size_t at) {
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    Win32FolderSearch search;
-    search.Search((folder + "*").c_str(), [&](const FoundEntry& found) {
-        if (!found.isFolder) names.push_back(found.name);
-        return true;
-    });
-    return names;
 }
 
 // A 24-bit picture with a colour of its own at every pixel; its width needs row padding.

@@ -68,3 +68,13 @@ int RunProgram(const std::string& commandLine) {
         return -1;
     return static_cast<int>(code);
 }
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    Win32FolderSearch search;
+    search.Search((folder + "*").c_str(), [&](const FoundEntry& found) {
+        if (!found.isFolder) names.push_back(found.name);
+        return true;
+    });
+    return names;
+}
