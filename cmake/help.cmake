@@ -15,7 +15,7 @@ set(PINWALL_HELP_SOURCE ${PROJECT_SOURCE_DIR}/docs/help)
 set(PINWALL_HELP_FILE ${CMAKE_BINARY_DIR}/PinWall.chm)
 # The screenshots the pages show, taken from docs/.
 set(PINWALL_HELP_PICTURES tray-menu album-editor album-list wallpaper-direct catalogue calendar-patterns
-    holiday-dialog settings-basic settings-plugins settings-hotkeys)
+    holiday-dialog settings-basic settings-plugins settings-hotkeys changer-settings icon-colours)
 file(GLOB PINWALL_HELP_PAGES CONFIGURE_DEPENDS ${PINWALL_HELP_SOURCE}/*.html ${PINWALL_HELP_SOURCE}/*.hhc
      ${PINWALL_HELP_SOURCE}/*.hhk ${PINWALL_HELP_SOURCE}/*.hhp ${PINWALL_HELP_SOURCE}/*.css)
 set(PINWALL_HELP_PICTURE_FILES)

@@ -13,6 +13,7 @@
 #include "tests/win/DialogDriver.h"
 #include "tests/win/ListRows.h"
 #include "tests/win/TestFiles.h"
+#include "tests/win/WindowShot.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ TEST_F(ChangerDlgTest, StoredValuesAreShownAndCancelKeepsThem) {
         EXPECT_TRUE(Enabled(d, IDC_CHANGER_COLOUR));
         EXPECT_EQ(CentreOf(d, IDC_CHANGER_SWATCH), RGB(0, 0, 255));
         EXPECT_EQ(CentreOf(d, IDC_CHANGER_FOLDER_LABEL), RGB(255, 255, 128));
+        EXPECT_TRUE(WriteWindowShotWhenAsked(d, "changer-settings"));
         Choose(d, IDC_CHANGER_BACK_MODE, 2);
         EXPECT_FALSE(Enabled(d, IDC_CHANGER_COLOUR));
         EXPECT_EQ(CentreOf(d, IDC_CHANGER_SWATCH), GetSysColor(COLOR_BTNFACE));

@@ -15,6 +15,7 @@
 #include "tests/win/FakeIconShell.h"
 #include "tests/win/TestApp.h"
 #include "tests/win/TestFiles.h"
+#include "tests/win/WindowShot.h"
 
 using iconcolours::CaptionColours;
 using iconcolours::Colour;
@@ -84,6 +85,7 @@ TEST_F(IconColourDlg, OpensWithTheStoredChoiceAndEnablesOnlyTheColoursInUse) {
         for (int id : {IDC_ICON_TEXT_BUTTON, IDC_ICON_BACK_BUTTON})
             EXPECT_NE(SendMessageA(GetDlgItem(window, id), BM_GETIMAGE, IMAGE_ICON, 0), 0) << id;
         EXPECT_NE(SendMessageA(window, WM_GETICON, ICON_BIG, 0), 0);
+        EXPECT_TRUE(WriteWindowShotWhenAsked(window, "icon-colours"));
 
         ClickButton(window, IDC_ICON_TEXT_SHELL);
         ClickButton(window, IDC_ICON_BACK_CHOSEN);
