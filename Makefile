@@ -1,6 +1,6 @@
 # Pinboard Wall: `make run` starts PinWall.exe on the Wine desktop, `make test` runs every test.
 # Both install the Debian packages they need (as root) and build what is missing.
-.PHONY: all build test run bench fuzz clean
+.PHONY: all build test run bench fuzz dist clean
 
 all: build
 
@@ -9,6 +9,11 @@ build:
 
 test:
 	tools/test.sh
+
+# The release packages: build/dist/PinWall-<version>.zip and -setup.exe (the
+# Windows build makes them; tools/dist.sh prints where they are).
+dist:
+	tools/dist.sh
 
 # make run PICTURE=path/to/picture.jpg passes the picture on the command line.
 run:

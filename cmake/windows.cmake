@@ -23,6 +23,10 @@ list(REMOVE_ITEM PINWALL_WINDOWS_SOURCES ${PROJECT_SOURCE_DIR}/app/WinMain.cpp)
 add_library(pinwall_windows STATIC ${PINWALL_WINDOWS_SOURCES})
 target_compile_options(pinwall_windows PRIVATE ${PINWALL_WARNINGS})
 target_link_libraries(pinwall_windows PUBLIC pinwall_framework)
+# Every window's source includes the Windows headers: parsed once per library.
+foreach(library pinwall_framework pinwall_windows)
+  target_precompile_headers(${library} PRIVATE <windows.h> <commctrl.h>)
+endforeach()
 
 add_executable(PinWall WIN32 ${PROJECT_SOURCE_DIR}/app/WinMain.cpp ${PROJECT_SOURCE_DIR}/resources/PinWall.rc)
 target_include_directories(PinWall PRIVATE ${PROJECT_SOURCE_DIR})

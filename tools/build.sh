@@ -13,5 +13,5 @@ cmake -S "$root" -B "$build/native" -G "Unix Makefiles" -DPINWALL_DEPS_DIR="$bui
 cmake --build "$build/native" -j"$jobs"
 
 cmake -S "$root" -B "$build/win" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DPINWALL_DEPS_DIR="$build/deps/install" >/dev/null
+  -DPINWALL_DEPS_DIR="$build/deps/install" -DPINWALL_DIST_DIR="$build/dist" >/dev/null
 cmake --build "$build/win" -j"$jobs"

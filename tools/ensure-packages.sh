@@ -10,6 +10,8 @@ packages=(
   wine wine32:i386 wine64 xvfb xauth fonts-ipafont-gothic imagemagick zip
   # The help file PinWall.chm: chmcmd compiles it, chmls reads it back in its test.
   fp-utils-3.2.2
+  # The release packages: NSIS builds the installer, unzip reads the zip back in its test.
+  nsis unzip
 )
 # The fuzz build (tools/fuzz.sh, --fuzz) needs Clang with libFuzzer and the
 # native libraries only.

@@ -1,0 +1,50 @@
+# Helpers of the release packing (cmake/dist-build.cmake) and its test
+# (tests/dist/CheckZip.cmake).
+
+# The package names of "name=file" entries.
+function(pinwall_dist_names out entries)
+  set(names)
+  foreach(entry ${entries})
+    string(REGEX REPLACE "=.*$" "" name "${entry}")
+    list(APPEND names "${name}")
+  endforeach()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# The files of "name=file" entries.
+function(pinwall_dist_sources out entries)
+  set(files)
+  foreach(entry ${entries})
+    string(REGEX REPLACE "^[^=]*=" "" file "${entry}")
+    list(APPEND files "${file}")
+  endforeach()
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# The text with CRLF line ends.
+function(pinwall_dist_crlf out text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# A header's licence (zlib.h's): its opening comment, CRLF.
+function(pinwall_dist_header_notice out header)
+  file(READ ${header} text)
+  string(FIND "${text}" "*/" end)
+  if(NOT text MATCHES "^/\\*" OR end LESS 0)
+    message(FATAL_ERROR "${header} does not open with its notice")
+  endif()
+  math(EXPR length "${end} - 3")
+  string(SUBSTRING "${text}" 3 ${length} notice)
+  pinwall_dist_crlf(notice "${notice}")
+  set(${out} "${notice}" PARENT_SCOPE)
+endfunction()
+
+# The read-me with its version, CRLF, still in UTF-8.
+function(pinwall_dist_readme out file version)
+  file(READ ${file} text)
+  string(REPLACE "@PINWALL_VERSION@" "${version}" text "${text}")
+  pinwall_dist_crlf(text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
