@@ -15,6 +15,20 @@ bool IsReadOnly(const char* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
+// A reader that holds the target open without delete sharing (a thumbnailer,
+// a virus scanner, the desktop loading its wallpaper) blocks the move for a
+// moment: tried again for up to half a second before it counts as failed.
+bool MoveOver(const char* from, const char* to, DWORD flags) {
+    constexpr int kTries = 10;
+    constexpr DWORD kPauseMs = 50;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExA(from, to, flags)) return true;
+        const DWORD error = GetLastError();
+        if (attempt == kTries || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)) return false;
+        Sleep(kPauseMs);
+    }
+}
+
 }  // namespace
 
 SafeFileWrite::SafeFileWrite(const char* target) {
@@ -48,7 +62,7 @@ bool SafeFileWrite::Commit(Existing existing) {
     file_ = nullptr;
     DWORD flags = MOVEFILE_WRITE_THROUGH;
     if (existing == Existing::Replace) flags |= MOVEFILE_REPLACE_EXISTING;
-    if (!written || !closed || IsReadOnly(target_) || !MoveFileExA(temporary_, target_, flags)) {
+    if (!written || !closed || IsReadOnly(target_) || !MoveOver(temporary_, target_, flags)) {
         Discard();
         return false;
     }

@@ -6,8 +6,10 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "framework/Handles.h"
 #include "framework/Win32FolderSearch.h"
 #include "tests/win/TestFiles.h"
 
@@ -89,6 +91,42 @@ TEST_F(SafeFileWriteTest, FailuresKeepTheOldFileAndRemoveTheTemporary) {
         EXPECT_EQ(ReadTextFile(target_), "old") << c.name;
         EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"target.bmp"}) << c.name;
     }
+}
+
+// The target held open by a reader that shares reading only, as another
+// program glancing at the wallpaper file does.
+fw::FileHandle HoldOpen(const std::string& path) {
+    return fw::FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+}
+
+TEST_F(SafeFileWriteTest, AReaderThatLetsGoSoonDoesNotFailTheCommit) {
+    WriteTextFile(target_, "old");
+    fw::FileHandle reader = HoldOpen(target_);
+    ASSERT_TRUE(reader);
+    SafeFileWrite file(target_.c_str());
+    ASSERT_TRUE(Write(file, "new"));
+    std::thread letGo([&reader] {
+        Sleep(120);
+        reader = fw::FileHandle();
+    });
+    const bool committed = file.Commit();
+    letGo.join();
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(ReadTextFile(target_), "new");
+    EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"target.bmp"});
+}
+
+TEST_F(SafeFileWriteTest, AReaderThatHoldsOnFailsTheCommitAndKeepsTheOldFile) {
+    WriteTextFile(target_, "old");
+    const fw::FileHandle reader = HoldOpen(target_);
+    ASSERT_TRUE(reader);
+    {
+        SafeFileWrite file(target_.c_str());
+        ASSERT_TRUE(Write(file, "new"));
+        EXPECT_FALSE(file.Commit());
+    }
+    EXPECT_EQ(ReadTextFile(target_), "old");
+    EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"target.bmp"});
 }
 
 TEST_F(SafeFileWriteTest, AMissingFolderGivesNoFile) {
