@@ -70,3 +70,4 @@ add_dependencies(win_tests PinWall)
 
 # The help file beside the program.
 include(${PROJECT_SOURCE_DIR}/cmake/help.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/walk.cmake)
