@@ -72,7 +72,8 @@ set_tests_properties(package_zip PROPERTIES FIXTURES_SETUP package_unpacked)
 # Under Wine: the unpacked program, and the installer and uninstaller run silently.
 pinwall_dist_names(package_files "${PINWALL_DIST_ENTRIES}")
 list(JOIN package_files "|" package_files)
-add_executable(package_tests ${PROJECT_SOURCE_DIR}/tests/dist/PackageTests.cpp ${PROJECT_SOURCE_DIR}/tests/win/TestFiles.cpp)
+add_executable(package_tests ${PROJECT_SOURCE_DIR}/tests/dist/PackageTests.cpp ${PROJECT_SOURCE_DIR}/tests/win/TestFiles.cpp
+               ${PROJECT_SOURCE_DIR}/tests/win/ChildProcess.cpp)
 target_include_directories(package_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(package_tests PRIVATE pinwall_windows GTest::gtest_main)
 set_target_properties(package_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/package_tests)

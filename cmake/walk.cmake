@@ -2,7 +2,7 @@
 # its own and driven from outside through its tray menu, mode after mode.
 file(GLOB WALK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/walk/*.cpp)
 add_executable(program_walk ${WALK_SOURCES} ${PROJECT_SOURCE_DIR}/tests/win/TestFiles.cpp
-               ${PROJECT_SOURCE_DIR}/tests/win/DialogDriver.cpp)
+               ${PROJECT_SOURCE_DIR}/tests/win/ChildProcess.cpp ${PROJECT_SOURCE_DIR}/tests/win/DialogDriver.cpp)
 target_include_directories(program_walk PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(program_walk PRIVATE ${PINWALL_WARNINGS})
 target_link_libraries(program_walk PRIVATE pinwall_windows GTest::gtest_main)

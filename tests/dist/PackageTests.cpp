@@ -11,6 +11,7 @@
 
 #include "app/BasicPage.h"
 #include "framework/Handles.h"
+#include "tests/win/ChildProcess.h"
 #include "tests/win/TestFiles.h"
 
 namespace {
@@ -64,46 +65,25 @@ bool WaitFor(Done done) {
     return true;
 }
 
-// The program started from its folder, as a user starts it; ended by force
-// if a test leaves it running.
+// The program started as a user starts it: reaching its tray and closed there.
 class Program {
 public:
-    explicit Program(const std::string& path) {
-        std::string line = Quoted(path);
-        STARTUPINFOA startup{sizeof startup};
-        PROCESS_INFORMATION started{};
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-            return;
-        const fw::KernelHandle thread(started.hThread);
-        process_ = fw::KernelHandle(started.hProcess);
-        id_ = started.dwProcessId;
-    }
-    ~Program() {
-        if (process_ && !Ended()) {
-            TerminateProcess(process_.Get(), 99);
-            WaitForSingleObject(process_.Get(), kTimeoutMs);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
+    explicit Program(const std::string& path) : process_(Quoted(path)) {}
 
-    bool Ended() const { return WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0; }
     // Whether its tray window came up while it kept running.
     bool ReachesTheTray() {
-        return process_ && WaitFor([&] { return Ended() || (tray_ = TrayWindowOf(id_)) != nullptr; }) && tray_;
+        return process_.Started() &&
+               WaitFor([&] { return process_.HasEnded() || (tray_ = TrayWindowOf(process_.id())) != nullptr; }) &&
+               tray_;
     }
     // Closes the tray window; the exit code, or nothing when the program stays.
     std::optional<DWORD> Close() {
         PostMessageA(tray_, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process_.Get(), kTimeoutMs) != WAIT_OBJECT_0) return std::nullopt;
-        DWORD code = 0;
-        GetExitCodeProcess(process_.Get(), &code);
-        return code;
+        return process_.WaitForEnd({}, kTimeoutMs);
     }
 
 private:
-    fw::KernelHandle process_;
-    DWORD id_ = 0;
+    ChildProcess process_;
     HWND tray_ = nullptr;
 };
 

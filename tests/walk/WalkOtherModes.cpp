@@ -174,29 +174,6 @@ std::vector<HWND> Panels(const WalkedProgram& program, HWND calendarWindow) {
     return panels;
 }
 
-// A text placed in the program's memory, for a message whose parameter points at one.
-class RemoteText {
-public:
-    RemoteText(DWORD processId, const std::string& text)
-        : process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId)) {
-        if (!process_) return;
-        address_ = VirtualAllocEx(process_.Get(), nullptr, text.size() + 1, MEM_COMMIT, PAGE_READWRITE);
-        if (address_ && !WriteProcessMemory(process_.Get(), address_, text.c_str(), text.size() + 1, nullptr)) Free();
-    }
-    ~RemoteText() { Free(); }
-    RemoteText(const RemoteText&) = delete;
-    RemoteText& operator=(const RemoteText&) = delete;
-
-    LPARAM Address() const { return reinterpret_cast<LPARAM>(address_); }
-
-private:
-    void Free() {
-        if (address_) VirtualFreeEx(process_.Get(), address_, 0, MEM_RELEASE);
-        address_ = nullptr;
-    }
-    fw::KernelHandle process_;
-    void* address_ = nullptr;
-};
 
 // Answers the folder chooser the changer opens: selects folder in its tree and confirms.
 bool AnswerFolderChooser(const WalkedProgram& program, const std::string& folder) {
@@ -207,7 +184,7 @@ bool AnswerFolderChooser(const WalkedProgram& program, const std::string& folder
         return chooser != nullptr;
     });
     if (!came) return false;
-    const RemoteText path(program.Process(), folder);
+    const ProgramMemory path(program, folder + '\0');
     if (!path.Address()) return false;
     // Wine's chooser opens one more level of its tree for each selection
     // asked, from the desktop down through the computer and the drive: asked
@@ -215,7 +192,8 @@ bool AnswerFolderChooser(const WalkedProgram& program, const std::string& folder
     const int levels = static_cast<int>(std::count(folder.begin(), folder.end(), '\\')) + kLevelsAboveFolders;
     for (int level = 0; level < levels; ++level) {
         DWORD_PTR done = 0;
-        SendMessageTimeoutA(chooser, BFFM_SETSELECTIONA, TRUE, path.Address(), SMTO_NORMAL, kMessageTimeout, &done);
+        SendMessageTimeoutA(chooser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path.Address()), SMTO_NORMAL,
+                            kMessageTimeout, &done);
     }
     return Confirm(program, chooser);
 }

@@ -136,15 +136,6 @@ bool CopyPlugins(const std::string& folder) {
     return copied;
 }
 
-// The program of folder started with its folder the current one.
-bool StartIn(const std::string& folder, PROCESS_INFORMATION& started) {
-    std::string line = Quoted(folder + "\\PinWall.exe");
-    line.push_back('\0');
-    STARTUPINFOA startup{sizeof startup};
-    return CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                          &started) != FALSE;
-}
-
 // The shell's drop block: the header, then the paths, each ended by a zero, and one zero more.
 std::string DropBlock(const std::vector<std::string>& paths) {
     DROPFILES header{};
@@ -184,39 +175,32 @@ WalkedProgram::WalkedProgram(std::string folder) : folder_(std::move(folder)) {
     if (!CopyInto(PINWALL_PROGRAM, folder_, "PinWall.exe") || !CopyInto(PINWALL_HELP_FILE, folder_, "PinWall.chm") ||
         !CopyPlugins(folder_))
         return;
-    if (!StartIn(folder_, process_)) return;
+    process_ = std::make_unique<ChildProcess>(Quoted(folder_ + "\\PinWall.exe"), folder_);
+    if (!process_->Started()) return;
     WaitUntil(
         [&] {
-            for (HWND w : TopWindowsOf(process_.dwProcessId))
+            for (HWND w : TopWindowsOf(process_->id()))
                 if (TextOf(w) == kTrayTitle) tray_ = w;
-            return tray_ != nullptr || WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0;
+            return tray_ != nullptr || process_->HasEnded();
         },
         20000);
     if (!tray_) return;
     // A first start shows its start-up picture with the tray window, before it
     // first waits for input; a key closes it as it does for the user.
-    WaitForInputIdle(process_.hProcess, kMessageTimeoutMs);
+    WaitForInputIdle(process_->handle(), kMessageTimeoutMs);
     if (const HWND splash = WaitForWindow(kSplashClass, nullptr, 1000)) {
         PostKey(splash, VK_SPACE);
         WaitUntilGone(splash);
     }
 }
 
-WalkedProgram::~WalkedProgram() {
-    if (!process_.hProcess) return;
-    if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
-        TerminateProcess(process_.hProcess, 99);
-        WaitForSingleObject(process_.hProcess, kMessageTimeoutMs);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-}
+WalkedProgram::~WalkedProgram() = default;
 
-bool WalkedProgram::Started() const {
-    return tray_ && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
-}
+bool WalkedProgram::Started() const { return tray_ && !process_->HasEnded(); }
 
-DWORD WalkedProgram::Process() const { return process_.dwProcessId; }
+DWORD WalkedProgram::Process() const { return process_ ? process_->id() : 0; }
+
+HANDLE WalkedProgram::ProcessHandle() const { return process_ ? process_->handle() : nullptr; }
 
 bool WalkedProgram::ChooseFromTray(UINT commandId) {
     const std::vector<int> steps = TrayMenuStepsTo(folder_ + "\\PinWall.exe", commandId);
@@ -266,8 +250,9 @@ std::vector<HWND> WalkedProgram::VisibleWindows() const {
 
 bool WalkedProgram::ExitFromTray(DWORD* exitCode) {
     if (!ChooseFromTray(ID_TRAY_EXIT)) return false;
-    if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) return false;
-    return GetExitCodeProcess(process_.hProcess, exitCode) != FALSE;
+    const std::optional<DWORD> code = process_->WaitForEnd({}, 20000);
+    if (code) *exitCode = *code;
+    return code.has_value();
 }
 
 bool WalkedProgram::WaitUntilSettled(HWND window, DWORD timeoutMs) const {
@@ -277,21 +262,36 @@ bool WalkedProgram::WaitUntilSettled(HWND window, DWORD timeoutMs) const {
             return shown.size() == 1 && shown[0] == window;
         },
         timeoutMs);
-    return alone && WaitForInputIdle(process_.hProcess, timeoutMs) == 0;
+    return alone && WaitForInputIdle(process_->handle(), timeoutMs) == 0;
 }
 
 bool WalkedProgram::DropFiles(HWND window, const std::vector<std::string>& paths) const {
-    const std::string block = DropBlock(paths);
+    ProgramMemory block(*this, DropBlock(paths));
+    if (!block.Address()) return false;
     // It stays until the program ends: DragFinish there cannot free a block it did not allocate.
-    void* remote = VirtualAllocEx(process_.hProcess, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (!remote) return false;
+    return PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(block.HandOver()), 0) != FALSE;
+}
+
+ProgramMemory::ProgramMemory(const WalkedProgram& program, const std::string& bytes)
+    : process_(program.ProcessHandle()) {
+    if (!process_) return;
+    address_ = VirtualAllocEx(process_, nullptr, bytes.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     SIZE_T written = 0;
-    if (!WriteProcessMemory(process_.hProcess, remote, block.data(), block.size(), &written) ||
-        written != block.size()) {
-        VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
-        return false;
+    if (address_ && (!WriteProcessMemory(process_, address_, bytes.data(), bytes.size(), &written) ||
+                     written != bytes.size())) {
+        VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+        address_ = nullptr;
     }
-    return PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0) != FALSE;
+}
+
+ProgramMemory::~ProgramMemory() {
+    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+}
+
+void* ProgramMemory::HandOver() {
+    void* const address = address_;
+    address_ = nullptr;
+    return address;
 }
 
 std::string DialogCaption(const WalkedProgram& program, int dialogId) {

@@ -6,8 +6,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/win/ChildProcess.h"
 
 namespace walk {
 
@@ -23,6 +26,7 @@ public:
     bool Started() const;
     const std::string& Folder() const { return folder_; }
     DWORD Process() const;
+    HANDLE ProcessHandle() const;
     HWND Tray() const { return tray_; }
 
     // Opens the tray menu with a right click on the icon and chooses the item
@@ -54,8 +58,27 @@ public:
 
 private:
     std::string folder_;
-    PROCESS_INFORMATION process_{};
+    std::unique_ptr<ChildProcess> process_;
     HWND tray_ = nullptr;
+};
+
+// Bytes placed in the program's own memory, for a message whose parameter
+// points at them there (a pointer of this process means nothing to it); freed
+// when this goes, unless handed over to the program.
+class ProgramMemory {
+public:
+    ProgramMemory(const WalkedProgram& program, const std::string& bytes);
+    ~ProgramMemory();
+    ProgramMemory(const ProgramMemory&) = delete;
+    ProgramMemory& operator=(const ProgramMemory&) = delete;
+
+    void* Address() const { return address_; }
+    // The program owns the bytes from now on; their address.
+    void* HandOver();
+
+private:
+    HANDLE process_ = nullptr;  // the program's, owned by its WalkedProgram
+    void* address_ = nullptr;
 };
 
 // The caption of a dialog resource of the program file, as the program shows it.

@@ -19,6 +19,7 @@
 #include "framework/Handles.h"
 #include "resources/Texts.h"
 #include "resources/resource.h"
+#include "tests/win/ChildProcess.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/TestFiles.h"
 
@@ -28,7 +29,6 @@ constexpr char kTestsKey[] = "Software\\PinboardWallTests";
 constexpr char kOwnKey[] = "Software\\PinboardWallTests\\StartUp";
 constexpr char kLegacyParent[] = "Software\\PinboardWallTests\\StartUp\\Lumora";
 constexpr char kLegacyKey[] = "Software\\PinboardWallTests\\StartUp\\Lumora\\PinboardWall";
-constexpr DWORD kChildTimeoutMs = 10000;
 
 bool KeyExists(const std::string& path) { return static_cast<bool>(OpenUserKey(path.c_str(), KEY_READ)); }
 
@@ -213,57 +213,6 @@ TEST(HandPathToOpenDirect, AWindowThatDoesNotAnswerHoldsTheStartOnlyUntilTheTime
 
 // ---------------------------------------------------------------------------
 // The program started as a child process, each test from a program folder of its own.
-
-// A started process; ended by force if a test leaves it running.
-class ChildProcess {
-public:
-    explicit ChildProcess(const std::string& commandLine) {
-        std::vector<char> line(commandLine.begin(), commandLine.end());
-        line.push_back('\0');
-        STARTUPINFOA startup{sizeof startup};
-        PROCESS_INFORMATION started{};
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-            return;
-        fw::KernelHandle thread(started.hThread);
-        process_ = fw::KernelHandle(started.hProcess);
-        id_ = started.dwProcessId;
-    }
-    ~ChildProcess() {
-        if (process_ && !HasEnded()) {
-            TerminateProcess(process_.Get(), 99);
-            WaitForSingleObject(process_.Get(), kChildTimeoutMs);
-        }
-    }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    bool Started() const { return static_cast<bool>(process_); }
-    DWORD id() const { return id_; }
-    bool HasEnded() const { return WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0; }
-
-    // Waits for the end while this thread's windows take the messages sent to
-    // them, calling eachTurn between waits; the exit code, or nothing on time-out.
-    std::optional<DWORD> WaitForEnd(const std::function<void()>& eachTurn = {}) {
-        const DWORD start = GetTickCount();
-        while (GetTickCount() - start < kChildTimeoutMs) {
-            HANDLE process = process_.Get();
-            MsgWaitForMultipleObjects(1, &process, FALSE, 20, QS_ALLINPUT);
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-            if (HasEnded()) {
-                DWORD code = 0;
-                GetExitCodeProcess(process_.Get(), &code);
-                return code;
-            }
-            if (eachTurn) eachTurn();
-        }
-        return std::nullopt;
-    }
-
-private:
-    fw::KernelHandle process_;
-    DWORD id_ = 0;
-};
 
 // The first visible-or-not top-level window of the process with this class and title.
 HWND FindWindowOf(DWORD process, const char* className, const char* title) {
