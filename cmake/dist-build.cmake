@@ -35,7 +35,7 @@ function(stage_file name source)
   endif()
 endfunction()
 
-pinwall_dist_names(names "${ENTRIES}")
+pinwall_dist_part(names NAME "${ENTRIES}")
 foreach(entry ${ENTRIES})
   string(REGEX REPLACE "^[^=]*=" "" source "${entry}")
   string(REGEX REPLACE "=.*$" "" name "${entry}")

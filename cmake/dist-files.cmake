@@ -1,24 +1,20 @@
 # Helpers of the release packing (cmake/dist-build.cmake) and its test
 # (tests/dist/CheckZip.cmake).
 
-# The package names of "name=file" entries.
-function(pinwall_dist_names out entries)
-  set(names)
+# One side of "name=file" entries: NAME the names in the package, FILE the
+# files they are made from.
+function(pinwall_dist_part out part entries)
+  if(part MATCHES "^NAME$")
+    set(pattern "=.*$")
+  else()
+    set(pattern "^[^=]*=")
+  endif()
+  set(parts)
   foreach(entry ${entries})
-    string(REGEX REPLACE "=.*$" "" name "${entry}")
-    list(APPEND names "${name}")
+    string(REGEX REPLACE "${pattern}" "" value "${entry}")
+    list(APPEND parts "${value}")
   endforeach()
-  set(${out} "${names}" PARENT_SCOPE)
-endfunction()
-
-# The files of "name=file" entries.
-function(pinwall_dist_sources out entries)
-  set(files)
-  foreach(entry ${entries})
-    string(REGEX REPLACE "^[^=]*=" "" file "${entry}")
-    list(APPEND files "${file}")
-  endforeach()
-  set(${out} "${files}" PARENT_SCOPE)
+  set(${out} "${parts}" PARENT_SCOPE)
 endfunction()
 
 # The text with CRLF line ends.

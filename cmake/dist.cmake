@@ -46,7 +46,7 @@ set(PINWALL_DIST_MANIFEST ${PINWALL_DIST_WORK}/entries.cmake)
 file(GENERATE OUTPUT ${PINWALL_DIST_MANIFEST} CONTENT "set(ENTRIES [[${PINWALL_DIST_ENTRIES}]])\n")
 
 include(${PROJECT_SOURCE_DIR}/cmake/dist-files.cmake)
-pinwall_dist_sources(entry_files "${PINWALL_DIST_ENTRIES}")
+pinwall_dist_part(entry_files FILE "${PINWALL_DIST_ENTRIES}")
 set(PINWALL_DIST_VARIABLES -DNAME=${PINWALL_DIST_NAME} -DVERSION=${PROJECT_VERSION} -DREADME=${PINWALL_DIST_README}
     -DICONV=${PINWALL_ICONV})
 add_custom_command(OUTPUT ${PINWALL_DIST_ZIP} ${PINWALL_DIST_SETUP}
@@ -70,7 +70,7 @@ add_test(NAME package_zip
 set_tests_properties(package_zip PROPERTIES FIXTURES_SETUP package_unpacked)
 
 # Under Wine: the unpacked program, and the installer and uninstaller run silently.
-pinwall_dist_names(package_files "${PINWALL_DIST_ENTRIES}")
+pinwall_dist_part(package_files NAME "${PINWALL_DIST_ENTRIES}")
 list(JOIN package_files "|" package_files)
 add_executable(package_tests ${PROJECT_SOURCE_DIR}/tests/dist/PackageTests.cpp ${PROJECT_SOURCE_DIR}/tests/win/TestFiles.cpp
                ${PROJECT_SOURCE_DIR}/tests/win/ChildProcess.cpp)

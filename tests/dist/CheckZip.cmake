@@ -14,7 +14,7 @@ string(REGEX REPLACE "\n$" "" listing "${listing}")
 string(REPLACE "\n" ";" listed "${listing}")
 list(FILTER listed EXCLUDE REGEX "/$")  # the folders' own entries
 list(SORT listed)
-pinwall_dist_names(names "${ENTRIES}")
+pinwall_dist_part(names NAME "${ENTRIES}")
 list(TRANSFORM names PREPEND "${NAME}/")
 list(SORT names)
 if(NOT listed STREQUAL names)
