@@ -43,6 +43,7 @@ if(WIN32)
     target_compile_definitions(${target} PRIVATE ${PINWALL_WIN32_DEFINITIONS})
     target_compile_options(${target} PRIVATE ${PINWALL_WARNINGS})
     target_link_options(${target} PRIVATE -static -Wl,--kill-at)
+    pinwall_split_debug_info(${target} ${CMAKE_BINARY_DIR}/plugin-debug)
   endfunction()
 
   # Our own plug-ins, beside PinWall.exe in plugins/.

@@ -36,13 +36,20 @@ target_link_libraries(PinWall PRIVATE pinwall_windows)
 # Sections aligned to pages in the file too: Wine then maps the image instead of
 # reading all of it, so only the pages the program touches stay resident.
 target_link_options(PinWall PRIVATE -Wl,--large-address-aware -Wl,--file-alignment=0x1000)
-# The debug information goes into PinWall.dbg beside the program: Wine reads
-# a whole image into memory, so debug sections left in it would stay resident
-# in the idle tray process. Debuggers find the file through the debug link.
-add_custom_command(TARGET PinWall POST_BUILD
-  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:PinWall> $<TARGET_FILE_DIR:PinWall>/PinWall.dbg
-  COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE_DIR:PinWall>/PinWall.dbg $<TARGET_FILE:PinWall>
-  VERBATIM)
+# pinwall_split_debug_info(<target> <folder>): the debug information of a
+# program or plug-in goes into <folder>/<name>.dbg: Wine reads a whole image
+# into memory, so debug sections left in it would stay resident (in the idle
+# tray process, in every process that loads a plug-in) and would be shipped.
+# Debuggers find the file through the debug link.
+function(pinwall_split_debug_info target folder)
+  set(debug_file ${folder}/$<TARGET_FILE_BASE_NAME:${target}>.dbg)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug_file}
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${debug_file} $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()
+pinwall_split_debug_info(PinWall ${CMAKE_BINARY_DIR})
 
 # Windows tests: real windows driven in-process, run under Wine. Each test
 # program runs in a folder of its own, which is its program folder.
