@@ -23,6 +23,8 @@ constexpr char kDialogClass[] = "#32770";
 constexpr char kAlbumComment[] = "walk album";
 // Composing captures the desktop and writes the album and the wallpaper.
 constexpr DWORD kComposeTimeoutMs = 60000;
+constexpr int kPlaceRounds = 10;
+constexpr DWORD kPlaceRoundMs = 2000;
 
 // The photo panels of album creation: tool windows without a caption beside the editor.
 std::vector<HWND> PhotoPanels(const WalkedProgram& program, HWND editor) {
@@ -219,9 +221,18 @@ void CreateAlbumFromThreePhotos(WalkedProgram& program, const WalkPictures& pict
 
     // Apart, so that each shows in the album, and away from the editor at the
     // top left: placed by the panels' menu commands.
+    // A panel takes no command until it is ready, as a menu shows none before:
+    // the commands, which place a panel where it is already, are sent again
+    // until the photos lie apart.
     const UINT places[] = {ID_PHOTO_TOP_RIGHT, ID_PHOTO_CENTRE, ID_PHOTO_BOTTOM_RIGHT};
-    for (size_t i = 0; i < panels.size(); ++i) PostMessageA(panels[i], WM_COMMAND, places[i], 0);
-    ASSERT_TRUE(WaitUntil([&] { return ApartFromEachOther(panels); })) << "the photos were not moved apart";
+    const auto placedApart = [&] {
+        for (int round = 0; round < kPlaceRounds; ++round) {
+            for (size_t i = 0; i < panels.size(); ++i) PostMessageA(panels[i], WM_COMMAND, places[i], 0);
+            if (WaitUntil([&] { return ApartFromEachOther(panels); }, kPlaceRoundMs)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(placedApart()) << "the photos were not moved apart";
     const SeenPhotos seen = WaitForPhotosShown(panels, desktop);
     ShootScreenWhenAsked("1-album-photos");
     ASSERT_TRUE(seen.painted) << "the three photos do not show:" << seen.Described(desktop);

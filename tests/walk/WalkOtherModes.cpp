@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <colordlg.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
@@ -31,7 +32,7 @@ namespace walk {
 namespace {
 
 constexpr DWORD kMessageTimeout = 20000;
-constexpr int kLevelsAboveFolders = 3;  // the folder chooser's desktop, computer and drive
+constexpr DWORD kChooserStepMs = 500;  // the folder chooser filling one level of its tree
 constexpr int kMessageBoxText = 0xFFFF;  // the text's control in a message box
 
 std::string InFolder(const WalkedProgram& program, const char* name) { return program.Folder() + "\\" + name; }
@@ -175,6 +176,46 @@ std::vector<HWND> Panels(const WalkedProgram& program, HWND calendarWindow) {
 }
 
 
+// The text of an item of one of the program's tree views, asked through a
+// block in the program's own memory.
+std::string TreeItemText(const WalkedProgram& program, HWND tree, HTREEITEM item) {
+    constexpr size_t kTextBytes = MAX_PATH;
+    const ProgramMemory block(program, std::string(sizeof(TVITEMA) + kTextBytes, '\0'));
+    if (!block.Address()) return std::string();
+    TVITEMA query{};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = static_cast<char*>(block.Address()) + sizeof query;
+    query.cchTextMax = kTextBytes;
+    DWORD_PTR found = 0;
+    if (!block.Write(&query, sizeof query) ||
+        !SendMessageTimeoutA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(block.Address()), SMTO_NORMAL,
+                             kMessageTimeout, &found) ||
+        !found)
+        return std::string();
+    char text[kTextBytes + 1] = {};
+    return block.Read(sizeof query, text, kTextBytes) ? text : std::string();
+}
+
+HTREEITEM TreeItem(HWND tree, UINT which, HTREEITEM from = nullptr) {
+    DWORD_PTR item = 0;
+    SendMessageTimeoutA(tree, TVM_GETNEXTITEM, which, reinterpret_cast<LPARAM>(from), SMTO_NORMAL, kMessageTimeout,
+                        &item);
+    return reinterpret_cast<HTREEITEM>(item);
+}
+
+// Whether the chooser's tree has folder selected: its own name and its parent's.
+bool ChooserSelects(const WalkedProgram& program, HWND chooser, const std::string& folder) {
+    const HWND tree = FindWindowExA(chooser, nullptr, WC_TREEVIEWA, nullptr);
+    if (!tree) return false;
+    const HTREEITEM selected = TreeItem(tree, TVGN_CARET);
+    const size_t nameStart = folder.find_last_of('\\') + 1;
+    const size_t parentStart = folder.find_last_of('\\', nameStart - 2) + 1;
+    return selected && TreeItemText(program, tree, selected) == folder.substr(nameStart) &&
+           TreeItemText(program, tree, TreeItem(tree, TVGN_PARENT, selected)) ==
+               folder.substr(parentStart, nameStart - 1 - parentStart);
+}
+
 // Answers the folder chooser the changer opens: selects folder in its tree and confirms.
 bool AnswerFolderChooser(const WalkedProgram& program, const std::string& folder) {
     HWND chooser = nullptr;
@@ -186,16 +227,26 @@ bool AnswerFolderChooser(const WalkedProgram& program, const std::string& folder
     if (!came) return false;
     const ProgramMemory path(program, folder + '\0');
     if (!path.Address()) return false;
-    // Wine's chooser opens one more level of its tree for each selection
-    // asked, from the desktop down through the computer and the drive: asked
-    // once for each level.
-    const int levels = static_cast<int>(std::count(folder.begin(), folder.end(), '\\')) + kLevelsAboveFolders;
-    for (int level = 0; level < levels; ++level) {
+    // Wine's chooser opens at most one more level of its tree for each
+    // selection asked, from the desktop down through the computer and the
+    // drive, and a level it is still filling takes none: asked again each
+    // time the selection moved or a moment passed, until the folder itself
+    // is selected.
+    const HWND tree = FindWindowExA(chooser, nullptr, WC_TREEVIEWA, nullptr);
+    const DWORD start = GetTickCount();
+    bool selected = false;
+    while (!selected && GetTickCount() - start < kMessageTimeout) {
+        const HTREEITEM before = TreeItem(tree, TVGN_CARET);
         DWORD_PTR done = 0;
         SendMessageTimeoutA(chooser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path.Address()), SMTO_NORMAL,
                             kMessageTimeout, &done);
+        const auto movedOrThere = [&] {
+            selected = ChooserSelects(program, chooser, folder);
+            return selected || TreeItem(tree, TVGN_CARET) != before;
+        };
+        WaitUntil(movedOrThere, kChooserStepMs);
     }
-    return Confirm(program, chooser);
+    return selected && Confirm(program, chooser);
 }
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }

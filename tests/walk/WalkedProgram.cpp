@@ -48,12 +48,24 @@ DWORD OwnerOf(HWND window) {
     return process;
 }
 
-// The top-level windows of a process, visible or not, from the top down.
-std::vector<HWND> TopWindowsOf(DWORD process) {
+struct WindowSearch {
+    DWORD process;
     std::vector<HWND> windows;
-    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (OwnerOf(w) == process) windows.push_back(w);
-    return windows;
+};
+
+BOOL CALLBACK CollectWindowOf(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<WindowSearch*>(search);
+    if (OwnerOf(window) == s.process) s.windows.push_back(window);
+    return TRUE;
+}
+
+// The top-level windows of a process, visible or not, from the top down.
+// EnumWindows takes them all at once: walking the z-order by hand while the
+// program moves a window within it meets that window twice or misses one.
+std::vector<HWND> TopWindowsOf(DWORD process) {
+    WindowSearch search{process, {}};
+    EnumWindows(CollectWindowOf, reinterpret_cast<LPARAM>(&search));
+    return search.windows;
 }
 
 // The caption of a window of another process, through its own WM_GETTEXT.
@@ -276,9 +288,7 @@ ProgramMemory::ProgramMemory(const WalkedProgram& program, const std::string& by
     : process_(program.ProcessHandle()) {
     if (!process_) return;
     address_ = VirtualAllocEx(process_, nullptr, bytes.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    SIZE_T written = 0;
-    if (address_ && (!WriteProcessMemory(process_, address_, bytes.data(), bytes.size(), &written) ||
-                     written != bytes.size())) {
+    if (address_ && !Write(bytes.data(), bytes.size())) {
         VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
         address_ = nullptr;
     }
@@ -286,6 +296,17 @@ ProgramMemory::ProgramMemory(const WalkedProgram& program, const std::string& by
 
 ProgramMemory::~ProgramMemory() {
     if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+}
+
+bool ProgramMemory::Write(const void* bytes, size_t size) const {
+    SIZE_T written = 0;
+    return address_ && WriteProcessMemory(process_, address_, bytes, size, &written) && written == size;
+}
+
+bool ProgramMemory::Read(size_t offset, void* into, size_t size) const {
+    SIZE_T read = 0;
+    return address_ && ReadProcessMemory(process_, static_cast<const char*>(address_) + offset, into, size, &read) &&
+           read == size;
 }
 
 void* ProgramMemory::HandOver() {

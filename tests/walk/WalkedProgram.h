@@ -73,6 +73,9 @@ public:
     ProgramMemory& operator=(const ProgramMemory&) = delete;
 
     void* Address() const { return address_; }
+    // Copies size bytes in at the start, or out from offset, of the block.
+    bool Write(const void* bytes, size_t size) const;
+    bool Read(size_t offset, void* into, size_t size) const;
     // The program owns the bytes from now on; their address.
     void* HandOver();
 
