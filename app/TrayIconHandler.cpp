@@ -42,7 +42,7 @@ bool IsHandledMouseMessage(LPARAM message) {
 
 bool CTrayIconHandler::CreateHandlerWindow() {
     const RECT none{0, 0, 0, 0};
-    return CreateEx(WS_EX_TOOLWINDOW, nullptr, "TrayIconHandler", 0, none, nullptr);
+    return CreateEx(WS_EX_TOOLWINDOW, nullptr, kTrayWindowTitle, 0, none, nullptr);
 }
 
 bool CTrayIconHandler::SetTrayIcon(DWORD operation, int iconId, const char* tip) {

@@ -11,6 +11,9 @@
 #include "app/SettingIO.h"
 #include "framework/Wnd.h"
 
+// The hidden window's title, by which other programs (the installer, the tests) find it.
+inline constexpr char kTrayWindowTitle[] = "TrayIconHandler";
+
 class CTrayIconHandler : public CWnd {
 public:
     // The icon's tip holds at most this many bytes before its terminating zero.
@@ -29,7 +32,7 @@ public:
     void SetChangerRunning(bool running);
 
 protected:
-    // The hidden tool window "TrayIconHandler"; false when it cannot be made.
+    // The hidden tool window kTrayWindowTitle; false when it cannot be made.
     bool CreateHandlerWindow();
     // Passes one icon record to the shell.
     virtual bool NotifyShell(DWORD operation, int iconId, NOTIFYICONDATAA& record);

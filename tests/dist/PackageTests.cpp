@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/BasicPage.h"
+#include "app/TrayIconHandler.h"
 #include "framework/Handles.h"
 #include "tests/win/ChildProcess.h"
 #include "tests/win/TestFiles.h"
@@ -43,17 +44,6 @@ std::vector<std::string> PackageFiles() {
     return files;
 }
 
-// The resident tray window of the process, if it is up.
-HWND TrayWindowOf(DWORD process) {
-    for (HWND w = FindWindowExA(nullptr, nullptr, nullptr, "TrayIconHandler"); w;
-         w = FindWindowExA(nullptr, w, nullptr, "TrayIconHandler")) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (owner == process) return w;
-    }
-    return nullptr;
-}
-
 // Polls until done() holds or the time is up; whether it held.
 template <typename Done>
 bool WaitFor(Done done) {
@@ -72,9 +62,11 @@ public:
 
     // Whether its tray window came up while it kept running.
     bool ReachesTheTray() {
-        return process_.Started() &&
-               WaitFor([&] { return process_.HasEnded() || (tray_ = TrayWindowOf(process_.id())) != nullptr; }) &&
-               tray_;
+        const auto upOrEnded = [&] {
+            tray_ = process_.TopWindow(nullptr, kTrayWindowTitle);
+            return tray_ != nullptr || process_.HasEnded();
+        };
+        return process_.Started() && WaitFor(upOrEnded) && tray_;
     }
     // Closes the tray window; the exit code, or nothing when the program stays.
     std::optional<DWORD> Close() {

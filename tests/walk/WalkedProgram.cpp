@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/TrayIconHandler.h"
 #include "framework/Handles.h"
 #include "resources/resource.h"
 #include "tests/win/TestFiles.h"
@@ -28,7 +29,6 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
 
 namespace {
 
-constexpr char kTrayTitle[] = "TrayIconHandler";
 constexpr char kSplashClass[] = "PinboardWallWindow";
 constexpr char kMenuClass[] = "#32768";
 constexpr DWORD kMessageTimeoutMs = 10000;
@@ -190,11 +190,7 @@ WalkedProgram::WalkedProgram(std::string folder) : folder_(std::move(folder)) {
     process_ = std::make_unique<ChildProcess>(Quoted(folder_ + "\\PinWall.exe"), folder_);
     if (!process_->Started()) return;
     WaitUntil(
-        [&] {
-            for (HWND w : TopWindowsOf(process_->id()))
-                if (TextOf(w) == kTrayTitle) tray_ = w;
-            return tray_ != nullptr || process_->HasEnded();
-        },
+        [&] { return (tray_ = process_->TopWindow(nullptr, kTrayWindowTitle)) != nullptr || process_->HasEnded(); },
         20000);
     if (!tray_) return;
     // A first start shows its start-up picture with the tray window, before it

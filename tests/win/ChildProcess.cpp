@@ -24,6 +24,15 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::HasEnded() const { return WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0; }
 
+HWND ChildProcess::TopWindow(const char* className, const char* title) const {
+    for (HWND w = FindWindowExA(nullptr, nullptr, className, title); w; w = FindWindowExA(nullptr, w, className, title)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == id_) return w;
+    }
+    return nullptr;
+}
+
 std::optional<DWORD> ChildProcess::WaitForEnd(const std::function<void()>& eachTurn, DWORD timeoutMs) {
     if (!process_) return std::nullopt;
     const DWORD start = GetTickCount();

@@ -24,6 +24,9 @@ public:
     DWORD id() const { return id_; }
     HANDLE handle() const { return process_.Get(); }
     bool HasEnded() const;
+    // The first top-level window of the process, visible or not, with this
+    // class and title (nullptr: any); nullptr when it has none.
+    HWND TopWindow(const char* className, const char* title) const;
 
     // Waits for the end while this thread's windows take the messages sent to
     // them, calling eachTurn between waits; the exit code, or nothing on time-out.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/RegistryText.h"
+#include "app/TrayIconHandler.h"
 #include "framework/Handles.h"
 #include "resources/Texts.h"
 #include "resources/resource.h"
@@ -214,17 +215,6 @@ TEST(HandPathToOpenDirect, AWindowThatDoesNotAnswerHoldsTheStartOnlyUntilTheTime
 // ---------------------------------------------------------------------------
 // The program started as a child process, each test from a program folder of its own.
 
-// The first visible-or-not top-level window of the process with this class and title.
-HWND FindWindowOf(DWORD process, const char* className, const char* title) {
-    for (HWND w = FindWindowExA(nullptr, nullptr, className, title); w;
-         w = FindWindowExA(nullptr, w, className, title)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (owner == process) return w;
-    }
-    return nullptr;
-}
-
 std::vector<std::string> ChildTexts(HWND window) {
     std::vector<std::string> texts;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -279,7 +269,7 @@ TEST_F(ProgramStart, TwoQuotedPathsShowTheMultipleFilesMessageAndEnd) {
     std::vector<std::string> texts;
     bool topMost = false;
     const auto answer = [&] {
-        const HWND box = FindWindowOf(child.id(), "#32770", text::kAppCaption);
+        const HWND box = child.TopWindow("#32770", text::kAppCaption);
         if (!box || !IsWindowVisible(box) || !texts.empty()) return;  // visible once its texts are in
         texts = ChildTexts(box);
         topMost = (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
@@ -312,7 +302,7 @@ TEST_F(ProgramStart, TheFirstResidentStartStaysUntilItsWindowCloses) {
     HWND resident = nullptr;
     const auto closeWhenUp = [&] {
         if (resident) return;
-        resident = FindWindowOf(child.id(), nullptr, "TrayIconHandler");
+        resident = child.TopWindow(nullptr, kTrayWindowTitle);
         if (!resident) return;
         EXPECT_TRUE(MutexExists(kResidentMutex));
         PostMessageA(resident, WM_CLOSE, 0, 0);
@@ -361,7 +351,7 @@ TEST_F(ProgramStart, TheResidentProgramShowsItsIconAndMenuAndEndsFromTheMenu) {
     SIZE splashSize{};
     bool splashClosed = false, trayShown = false;
     const auto drive = [&] {
-        if (!resident) resident = FindWindowOf(child.id(), nullptr, "TrayIconHandler");
+        if (!resident) resident = child.TopWindow(nullptr, kTrayWindowTitle);
         if (!resident) return;
         if (!splash) {
             splash = VisiblePopupOf(child.id(), "PinboardWallWindow");
@@ -404,7 +394,7 @@ TEST_F(ProgramStart, SplashModeZeroShowsNoStartUpPicture) {
     DWORD upSince = 0;
     const auto watch = [&] {
         if (!resident) {
-            resident = FindWindowOf(child.id(), nullptr, "TrayIconHandler");
+            resident = child.TopWindow(nullptr, kTrayWindowTitle);
             upSince = GetTickCount();
             return;
         }
