@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "album/AlbumCommentDlg.h"
-#include "app/BarProgress.h"
-#include "app/BasicPage.h"
-#include "app/DesktopCapture.h"
-#include "app/DualProgressDlg.h"
-#include "app/SettingIO.h"
-#include "app/ShellProbes.h"
 #include "framework/Handles.h"
 #include "framework/MessageBoxes.h"
 #include "framework/WaitCursor.h"
 #include "image/VirtualCanvas.h"
 #include "resources/Texts.h"
+#include "services/BarProgress.h"
+#include "services/core/SettingsSchema.h"
+#include "services/DesktopCapture.h"
+#include "services/DualProgressDlg.h"
+#include "services/SettingIO.h"
+#include "services/ShellProbes.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <iterator>
 
 #include "album/AlbumCommentDlg.h"
-#include "app/Anchoring.h"
-#include "app/ProgressDlg.h"
-#include "app/WallpaperValues.h"
-#include "app/WindowPlacement.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
 #include "framework/MessageBoxes.h"
 #include "framework/WaitCursor.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/Anchoring.h"
+#include "services/ProgressDlg.h"
+#include "services/WallpaperValues.h"
+#include "services/WindowPlacement.h"
 
 namespace {
 

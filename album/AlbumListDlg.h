@@ -9,28 +9,17 @@
 #include <vector>
 
 #include "album/AlbumStore.h"
-#include "album/WallpaperExport.h"
 #include "album/core/AlbumListText.h"
-#include "app/SettingIO.h"
-#include "app/core/Geometry.h"
+#include "album/WallpaperExport.h"
+#include "base/Geometry.h"
 #include "framework/Dialog.h"
-#include "framework/PaintedFrame.h"
 #include "framework/ImageList.h"
 #include "framework/ListView.h"
+#include "framework/PaintedFrame.h"
 #include "image/ImageLoader.h"
 #include "image/VirtualDib.h"
-
-namespace settings {
-
-// "DefaultData": the preview shown (1) or not, the preview resampled once
-// with interpolation (1) or only stretched as drawn, and the last sort's
-// direction (1 ascending, -1 descending) and column (1 comment, 2 size, 3 created).
-constexpr char kPreviewMode[] = "PreviewMode";
-constexpr char kAlbumPreviewInterpolation[] = "ALBUM_PREV_HOKAN";
-constexpr char kAlbumSortDirection[] = "AlbumSortSw";
-constexpr char kAlbumSortColumn[] = "AlbumSortIndex";
-
-}  // namespace settings
+#include "services/core/SettingsSchema.h"
+#include "services/SettingIO.h"
 
 class CAlbumListDlg : public CDialog {
 public:

@@ -5,21 +5,17 @@
 
 #include "album/core/AlbumBody.h"
 #include "album/core/AlbumHeader.h"
-#include "app/FileProbes.h"
-#include "app/LocalClock.h"
-#include "app/ProgramFolder.h"
-#include "app/SafeFileWrite.h"
-#include "app/WallpaperValues.h"
 #include "base/ShiftJis.h"
 #include "framework/Win32FolderSearch.h"
-#include "image/VirtualDib.h"
 #include "image/core/PngCodec.h"
 #include "image/core/StdFile.h"
+#include "image/VirtualDib.h"
+#include "services/FileProbes.h"
+#include "services/SafeFileWrite.h"
+#include "services/WallpaperValues.h"
 
 namespace {
 
-// The user name buffer of GetUserNameA.
-constexpr DWORD kUserNameBytes = 256;
 // How far past a taken stamp a new album may move: an hour of albums.
 constexpr int kMaxStampSteps = 3600;
 
@@ -54,22 +50,7 @@ bool DecodeAlbumFile(const char* path, AlbumFileBytes& bytes, DecodedAlbum& albu
 
 }  // namespace
 
-AlbumStore::AlbumStore() : AlbumStore(ProgramFolder()) {}
-
-AlbumStore::AlbumStore(const char* programFolder) {
-    sjis::CopyText(programFolder_, sizeof programFolder_, programFolder, std::strlen(programFolder));
-}
-
-StorePaths AlbumStore::BuildStorePaths() const {
-    char userName[kUserNameBytes] = {};
-    DWORD size = sizeof userName;
-    if (!GetUserNameA(userName, &size)) std::memset(userName, 0, sizeof userName);
-    userName[sizeof userName - 1] = '\0';
-    StorePaths paths;
-    MakeStorePaths(programFolder_, userName, CurrentLocalTime(), paths);
-    if (paths.albumFolder[0] != '\0') CreateDirectoryA(paths.albumFolder, nullptr);  // an existing one is fine
-    return paths;
-}
+AlbumStore::AlbumStore(const char* programFolder) : location_(programFolder) {}
 
 int AlbumStore::EnumerateAlbums(AlbumEntry* entries, int capacity) const {
     const StorePaths paths = BuildStorePaths();

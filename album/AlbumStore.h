@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "album/core/AlbumListing.h"
-#include "album/core/StorePaths.h"
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
+#include "services/StoreLocation.h"
 
 class CVirtualDib;
 
@@ -29,12 +29,12 @@ using AlbumWriteProgress = std::function<void(AlbumWriteStage)>;
 class AlbumStore {
 public:
     // The store of the program folder.
-    AlbumStore();
+    AlbumStore() = default;
     // The store of another folder, ending in its separator (a test's, say).
     explicit AlbumStore(const char* programFolder);
 
     // The paths at this moment; creates the album folder.
-    StorePaths BuildStorePaths() const;
+    StorePaths BuildStorePaths() const { return location_.BuildStorePaths(); }
     // Fills up to capacity (at most kMaxAlbumRows) rows; their count.
     int EnumerateAlbums(AlbumEntry* entries, int capacity = kMaxAlbumRows) const;
     // Writes a new album of the 24-bit bottom-up rows (firstRow: the bottom
@@ -56,5 +56,5 @@ public:
     bool DeleteAlbum(const char* path) const;
 
 private:
-    char programFolder_[kPathBytes] = {};
+    StoreLocation location_;
 };

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/SettingIO.h"
 #include "framework/CommonDialogs.h"
 #include "framework/MessageBoxes.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/SettingIO.h"
 
 namespace {
 

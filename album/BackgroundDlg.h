@@ -7,18 +7,9 @@
 #include "album/AlbumBackground.h"
 #include "framework/ColourSwatch.h"
 #include "framework/Dialog.h"
+#include "services/core/SettingsSchema.h"
 
 class CSettingIO;
-
-namespace settings {
-
-// "DefaultData": the layout editor's background mode (0 to 2), background
-// colour and grid step in pixels (1 to 50).
-constexpr char kBackMode[] = "BackMode";
-constexpr char kBackColour[] = "BackColor";
-constexpr char kGridStep[] = "TentativeMoveSize";
-
-}  // namespace settings
 
 constexpr int kSmallestGridStep = 1;
 constexpr int kLargestGridStep = 50;

@@ -10,11 +10,6 @@
 
 #include "album/BackgroundDlg.h"
 #include "album/PhotoArrangement.h"
-#include "app/BarProgress.h"
-#include "app/BasicPage.h"
-#include "app/FileProbes.h"
-#include "app/ProgressDlg.h"
-#include "app/WindowPlacement.h"
 #include "base/PathText.h"
 #include "base/StackRanks.h"
 #include "framework/Application.h"
@@ -23,6 +18,11 @@
 #include "framework/WaitCursor.h"
 #include "image/core/LoadCode.h"
 #include "resources/Texts.h"
+#include "services/BarProgress.h"
+#include "services/core/SettingsSchema.h"
+#include "services/FileProbes.h"
+#include "services/ProgressDlg.h"
+#include "services/WindowPlacement.h"
 
 namespace {
 
@@ -51,7 +51,9 @@ void RaiseWithoutMoving(HWND window) {
 
 }  // namespace
 
-CLayoutEditor::CLayoutEditor(CWnd* handBack) : CDialog(IDD_LAYOUT_EDITOR, handBack), handBack_(handBack) {}
+CLayoutEditor::CLayoutEditor(CatalogueMaker makeCatalogues, CWnd* handBack)
+    : CDialog(IDD_LAYOUT_EDITOR, handBack), handBack_(handBack),
+      catalogues_(makeCatalogues(*this, WM_EDITOR_PICTURE, loader_)) {}
 
 CLayoutEditor::~CLayoutEditor() = default;
 
@@ -191,7 +193,7 @@ bool CLayoutEditor::PinPicture(int slot, const char* path, PackedDib picture) {
 
 // Whether or not a window could be opened, the path was taken.
 bool CLayoutEditor::OpenCatalogue(const char* path, CatalogueKind kind) {
-    catalogues_.OpenCatalogue(path, kind, catalogueRules_);
+    catalogues_->OpenCatalogue(path, kind, catalogueRules_);
     return true;
 }
 
@@ -369,7 +371,7 @@ void CLayoutEditor::CloseEditor() {
     KillTimer(IDT_EDITOR_BUTTONS);
     for (const auto& panel : slots_)
         if (panel && panel->InUse()) panel->RemovePanel();
-    catalogues_.CloseAll();
+    catalogues_->CloseAll();
     loader_.FreePlugins(CImageLoader::kAllSlots);
     StoreWindowPlacement(m_hWnd, settings_, settings::kInputWindowData);
     CWinApp* app = AfxGetApp();
@@ -381,7 +383,7 @@ void CLayoutEditor::OnDestroy() {
     KillTimer(IDT_EDITOR_BUTTONS);
     for (const auto& panel : slots_)
         if (panel) panel->RemovePanel();
-    catalogues_.CloseAll();
+    catalogues_->CloseAll();
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) app->m_pMainWnd = handBack_;
     CDialog::OnDestroy();

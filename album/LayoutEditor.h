@@ -15,18 +15,19 @@
 #include "album/AlbumComposer.h"
 #include "album/BulkEditDlg.h"
 #include "album/PhotoSlots.h"
-#include "app/SettingIO.h"
-#include "catalogue/CatalogueSet.h"
 #include "framework/Dialog.h"
 #include "framework/ToolBar.h"
 #include "image/ImageLoader.h"
 #include "resources/resource.h"
+#include "services/CatalogueWindows.h"
+#include "services/SettingIO.h"
 
 class CLayoutEditor : public CDialog {
 public:
-    // handBack: the window that gets the main-window role back as the editor
-    // closes (may be null); it owns every photo panel.
-    explicit CLayoutEditor(CWnd* handBack = nullptr);
+    // makeCatalogues: the catalogue windows' maker; handBack: the window that
+    // gets the main-window role back as the editor closes (may be null); it
+    // owns every photo panel.
+    explicit CLayoutEditor(CatalogueMaker makeCatalogues, CWnd* handBack = nullptr);
     ~CLayoutEditor() override;
 
     // Pins the picture at path in the first free slot, or opens a catalogue
@@ -39,7 +40,7 @@ public:
     const AlbumBackground& Background() const { return background_; }
     int GridStep() const { return gridStep_; }
     const BulkEditMemory& BulkEdit() const { return bulkEdit_; }
-    CCatalogueSet& Catalogues() { return catalogues_; }
+    CatalogueWindows& Catalogues() { return *catalogues_; }
     const CToolBar& ToolBar() const { return toolBar_; }
     bool IgnoresWallpaperPosition() const { return ignoreWallpaperPosition_; }
 
@@ -89,7 +90,7 @@ private:
     CSettingIO settings_;
     CToolBar toolBar_;
     CImageLoader loader_;
-    CCatalogueSet catalogues_{*this, WM_EDITOR_PICTURE, loader_};
+    std::unique_ptr<CatalogueWindows> catalogues_;
     CatalogueRules catalogueRules_;
     PhotoSlots slots_;
     AlbumBackground background_;

@@ -4,16 +4,16 @@
 #include <utility>
 
 #include "album/PhotoSizeDlg.h"
-#include "app/BarProgress.h"
-#include "app/BasicPage.h"
-#include "app/ProgressDlg.h"
-#include "app/SettingIO.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
 #include "framework/WaitCursor.h"
 #include "image/HslDialog.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/BarProgress.h"
+#include "services/core/SettingsSchema.h"
+#include "services/ProgressDlg.h"
+#include "services/SettingIO.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "album/core/PhotoPanelGeometry.h"
+#include "base/PackedDib.h"
 #include "framework/Dialog.h"
-#include "image/VirtualDib.h"
-#include "image/core/PackedDib.h"
 #include "image/core/Progress.h"
+#include "image/VirtualDib.h"
 
 class CSettingIO;
 

@@ -2,20 +2,20 @@
 
 #include <cstdio>
 
-#include "album/JpegQualityDlg.h"
 #include "album/core/ExportName.h"
-#include "app/SafeFileWrite.h"
-#include "app/SettingIO.h"
+#include "album/JpegQualityDlg.h"
 #include "base/ShiftJis.h"
 #include "framework/CommonDialogs.h"
 #include "framework/Handles.h"
 #include "framework/MessageBoxes.h"
 #include "framework/WaitCursor.h"
-#include "image/ImageLoader.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/JpegCodec.h"
 #include "image/core/PngCodec.h"
+#include "image/ImageLoader.h"
 #include "resources/Texts.h"
+#include "services/SafeFileWrite.h"
+#include "services/SettingIO.h"
 
 namespace {
 

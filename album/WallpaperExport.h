@@ -2,6 +2,7 @@
 // chooses in a save dialog; JPEG asks for its quality too. Failures are shown
 // to the user and leave any file already at the chosen path as it was.
 #pragma once
+#include "services/core/SettingsSchema.h"
 
 #include <windows.h>
 
@@ -9,16 +10,6 @@
 #include <string>
 
 class CImageLoader;
-
-namespace settings {
-
-// "DefaultData": the folder of the last export with its trailing backslash,
-// the filter chosen last (1 BMP, 2 PNG, 3 JPEG) and the JPEG quality (0 to 100).
-constexpr char kSaveDefaultPath[] = "SaveDefaultPath";
-constexpr char kSaveFilterIndex[] = "SaveFilterIndex";
-constexpr char kJpegQuality[] = "JpegQuality";
-
-}  // namespace settings
 
 // What the export's save dialog is opened with.
 struct ExportSaveRequest {

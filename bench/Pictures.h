@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 
 constexpr uint32_t kPictureSeed = 20240601;
 

@@ -1,5 +1,5 @@
 // What the Windows benchmarks share: the performance counter in
-// milliseconds and the median of runs. (app/ProgramFolder gives the
+// milliseconds and the median of runs. (services/ProgramFolder gives the
 // benchmark's own folder.)
 #pragma once
 

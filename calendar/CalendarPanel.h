@@ -8,10 +8,10 @@
 
 #include <windows.h>
 
+#include "base/PackedDib.h"
 #include "calendar/core/CalendarStyle.h"
 #include "framework/Dialog.h"
 #include "image/VirtualDib.h"
-#include "image/core/PackedDib.h"
 
 class CCalendarPanel : public CDialog {
 public:

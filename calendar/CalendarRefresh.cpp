@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "app/LocalClock.h"
-#include "app/SafeFileWrite.h"
-#include "app/WallpaperValues.h"
 #include "calendar/HolidayFile.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/StdFile.h"
+#include "services/LocalClock.h"
+#include "services/SafeFileWrite.h"
+#include "services/WallpaperValues.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ bool StillInstalled(const char* wallpaperPath, const RefreshPlan& plan) {
 
 }  // namespace
 
-CCalendarRefresh::CCalendarRefresh(AlbumStore store, Clock clock) : store_(store), clock_(std::move(clock)) {}
+CCalendarRefresh::CCalendarRefresh(StoreLocation store, Clock clock) : store_(store), clock_(std::move(clock)) {}
 
 LocalTime CCalendarRefresh::Now() const { return clock_ ? clock_() : CurrentLocalTime(); }
 

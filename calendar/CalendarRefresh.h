@@ -13,17 +13,17 @@
 #include <functional>
 #include <vector>
 
-#include "album/AlbumStore.h"
-#include "app/core/TimeParts.h"
+#include "base/TimeParts.h"
 #include "calendar/CalendarWindowBake.h"
 #include "calendar/core/RefreshPlan.h"
+#include "services/StoreLocation.h"
 
 class CCalendarRefresh {
 public:
     using Clock = std::function<LocalTime()>;
 
     // The store whose album folder and wallpaper file are used; clock gives "now".
-    explicit CCalendarRefresh(AlbumStore store = AlbumStore(), Clock clock = {});
+    explicit CCalendarRefresh(StoreLocation store = StoreLocation(), Clock clock = {});
 
     // After a bake installed the wallpaper file: keeps the background's
     // spare (as captured) and current (filtered) picture, and the plan of
@@ -53,7 +53,7 @@ private:
     LocalTime Now() const;
     bool Rebake(HWND owner, const Files& files, RefreshPlan& plan, YearMonth now) const;
 
-    AlbumStore store_;
+    StoreLocation store_;
     Clock clock_;
     YearMonth checked_{0, 0};
 };

@@ -4,10 +4,10 @@
 
 #include <windows.h>
 
+#include "base/PackedDib.h"
 #include "calendar/core/CalendarModel.h"
 #include "calendar/core/CalendarStyle.h"
 #include "image/VirtualDib.h"
-#include "image/core/PackedDib.h"
 
 // The month of style.year and style.month, measured and drawn on owner's
 // device context. On success style.width, style.height and style.keyColour

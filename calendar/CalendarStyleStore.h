@@ -2,8 +2,8 @@
 // in "DefaultData".
 #pragma once
 
-#include "app/SettingIO.h"
 #include "calendar/core/CalendarStyle.h"
+#include "services/SettingIO.h"
 
 // Reads every stored field; a missing key keeps the field's value. The font
 // name is cut to 79 bytes at a character boundary, and numbers a hand-edited

@@ -3,11 +3,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/DesktopCapture.h"
-#include "app/DualProgressDlg.h"
-#include "app/LocalClock.h"
-#include "app/ShellProbes.h"
-#include "app/WindowPlacement.h"
 #include "calendar/CalendarRenderer.h"
 #include "calendar/CalendarStyleStore.h"
 #include "calendar/HolidayFile.h"
@@ -18,8 +13,13 @@
 #include "framework/MessageBoxes.h"
 #include "framework/WaitCursor.h"
 #include "image/VirtualCanvas.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/DesktopCapture.h"
+#include "services/DualProgressDlg.h"
+#include "services/LocalClock.h"
+#include "services/ShellProbes.h"
+#include "services/WindowPlacement.h"
 
 namespace {
 

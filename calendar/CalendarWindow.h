@@ -10,8 +10,7 @@
 
 #include <memory>
 
-#include "app/SettingIO.h"
-#include "app/core/TimeParts.h"
+#include "base/TimeParts.h"
 #include "calendar/CalendarPanelSet.h"
 #include "calendar/core/CalendarLayout.h"
 #include "calendar/core/CalendarModel.h"
@@ -19,17 +18,8 @@
 #include "framework/Dialog.h"
 #include "framework/ToolBar.h"
 #include "image/VirtualDib.h"
-
-namespace settings {
-
-// "DefaultData": the guide flag, the linked-move flag, the solid fill's last
-// colour, and the monthly refresh of a baked calendar wallpaper (1 on).
-constexpr char kCalendarGuide[] = "Cal_GuideFlg";
-constexpr char kCalendarLinkedMove[] = "Cal_SetMoveFlg";
-constexpr char kCalendarFillColour[] = "Cal_PaintColor";
-constexpr char kCalendarAutoRefresh[] = "Cal_AutoRefresh";
-
-}  // namespace settings
+#include "services/core/SettingsSchema.h"
+#include "services/SettingIO.h"
 
 class CCalendarWindow : public CDialog {
 public:

@@ -2,20 +2,20 @@
 
 #include <cstring>
 
-#include "app/SafeFileWrite.h"
-#include "album/AlbumStore.h"
-#include "app/DualProgressDlg.h"
-#include "app/ShellProbes.h"
-#include "app/WallpaperValues.h"
 #include "calendar/CalendarRefresh.h"
 #include "calendar/CalendarRenderer.h"
 #include "calendar/CalendarWindow.h"
 #include "framework/Handles.h"
 #include "framework/MessageBoxes.h"
 #include "framework/WaitCursor.h"
-#include "image/VirtualCanvas.h"
 #include "image/core/BmpCodec.h"
+#include "image/VirtualCanvas.h"
 #include "resources/Texts.h"
+#include "services/DualProgressDlg.h"
+#include "services/SafeFileWrite.h"
+#include "services/ShellProbes.h"
+#include "services/StoreLocation.h"
+#include "services/WallpaperValues.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ bool CCalendarWindow::BakeSteps() {
         ComposeCalendarWallpaper(m_hWnd, background_, screen, calendars, holidays_, style_.useFrame == 1, step);
     if (!picture) return false;
     step(text::kBakeWriting);
-    const StorePaths paths = AlbumStore().BuildStorePaths();
+    const StorePaths paths = StoreLocation().BuildStorePaths();
     if (!WriteCalendarWallpaper(paths.wallpaperFile, picture)) {
         ShowMessage(m_hWnd, text::kWallpaperFileFailed, MessageKind::Warning);
         return false;

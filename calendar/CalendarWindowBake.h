@@ -10,10 +10,10 @@
 #include <functional>
 #include <vector>
 
+#include "base/PackedDib.h"
 #include "calendar/core/CalendarModel.h"
 #include "calendar/core/CalendarStyle.h"
 #include "image/VirtualDib.h"
-#include "image/core/PackedDib.h"
 
 // One calendar to bake: its style (with its year and month) and its top-left
 // corner on the screen.

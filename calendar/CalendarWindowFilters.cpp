@@ -2,8 +2,6 @@
 // changes the look of the calendars already on the desktop.
 #include <utility>
 
-#include "app/BarProgress.h"
-#include "app/ProgressDlg.h"
 #include "calendar/CalendarRenderer.h"
 #include "calendar/CalendarStyleDlg.h"
 #include "calendar/CalendarWindow.h"
@@ -13,6 +11,8 @@
 #include "framework/WaitCursor.h"
 #include "image/HslDialog.h"
 #include "resources/Texts.h"
+#include "services/BarProgress.h"
+#include "services/ProgressDlg.h"
 
 void CCalendarWindow::ShowFilteredBackground() { panels_->ApplyGuide(guide_); }
 

@@ -2,13 +2,13 @@
 
 #include <commctrl.h>
 
-#include "app/DialogFont.h"
-#include "calendar/HolidayFile.h"
 #include "calendar/core/HolidayRows.h"
+#include "calendar/HolidayFile.h"
 #include "framework/Application.h"
 #include "framework/MessageBoxes.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/DialogFont.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/ProgramFolder.h"
-#include "app/SafeFileWrite.h"
 #include "calendar/core/HolidayText.h"
 #include "framework/Handles.h"
 #include "framework/MessageBoxes.h"
 #include "resources/Texts.h"
+#include "services/ProgramFolder.h"
+#include "services/SafeFileWrite.h"
 
 namespace {
 

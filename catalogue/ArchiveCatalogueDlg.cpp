@@ -5,16 +5,16 @@
 #include <cstring>
 #include <iterator>
 
-#include "app/BarProgress.h"
-#include "app/ProgramFolder.h"
-#include "app/SafeFileWrite.h"
-#include "app/core/NumberText.h"
+#include "base/NumberText.h"
 #include "catalogue/CatalogueSet.h"
 #include "catalogue/core/CatalogueEntries.h"
-#include "image/ImageLoader.h"
 #include "image/core/ImageKind.h"
-#include "resources/Texts.h"
+#include "image/ImageLoader.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/BarProgress.h"
+#include "services/ProgramFolder.h"
+#include "services/SafeFileWrite.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/BarProgress.h"
-#include "app/WindowPlacement.h"
 #include "catalogue/CatalogueSet.h"
 #include "framework/Application.h"
 #include "framework/MessageBoxes.h"
 #include "framework/WaitCursor.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/BarProgress.h"
+#include "services/WindowPlacement.h"
 
 namespace {
 
@@ -227,25 +227,12 @@ void CCatalogueDlg::SizeColumns() const {
     list_.FitColumnsToTexts(1, static_cast<int>(headings.size()) - 1, headings.data(), kCellPadding);
 }
 
-namespace {
-
-// The path text a catalogue of this thread is handing to its receiver now.
-thread_local const char* pathBeingSent = nullptr;
-
-}  // namespace
-
-bool IsCataloguePathBeingSent(WPARAM text) {
-    return pathBeingSent && reinterpret_cast<const char*>(text) == pathBeingSent;
-}
-
 // A copy goes: the receiver may open a catalogue in this very window, which
 // frees the listing the path was taken from, before it has read the path.
 void CCatalogueDlg::SendToReceiver(const char* path) const {
     const std::string sent = path;
-    const char* outer = pathBeingSent;
-    pathBeingSent = sent.c_str();
+    const CataloguePathSending sending(sent.c_str());
     ::SendMessageA(receiver_, receiverMessage_, reinterpret_cast<WPARAM>(sent.c_str()), 0);
-    pathBeingSent = outer;
 }
 
 void CCatalogueDlg::Warn(const char* text) const { ShowMessage(m_hWnd, text, MessageKind::Warning); }

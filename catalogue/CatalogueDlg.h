@@ -11,13 +11,13 @@
 #include <optional>
 #include <string>
 
-#include "app/CancelProgressDlg.h"
-#include "app/SettingIO.h"
 #include "catalogue/ThumbnailPool.h"
 #include "framework/Dialog.h"
 #include "framework/Handles.h"
 #include "framework/ImageList.h"
 #include "framework/ListView.h"
+#include "services/CancelProgressDlg.h"
+#include "services/SettingIO.h"
 
 class CImageLoader;
 

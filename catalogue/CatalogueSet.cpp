@@ -66,3 +66,7 @@ bool CCatalogueSet::Open(CatalogueKind kind, int index, const char* path) {
         return folders_[index]->OpenFolderCatalogue(path, loader_, owner_.m_hWnd, receiverMessage_);
     return archives_[index]->OpenArchiveCatalogue(path, loader_, owner_.m_hWnd, receiverMessage_);
 }
+
+std::unique_ptr<CatalogueWindows> MakeCatalogueSet(CWnd& owner, UINT receiverMessage, const CImageLoader& loader) {
+    return std::make_unique<CCatalogueSet>(owner, receiverMessage, loader);
+}

@@ -3,15 +3,15 @@
 #include <iterator>
 #include <memory>
 
-#include "app/BarProgress.h"
-#include "app/core/NumberText.h"
+#include "base/NumberText.h"
 #include "catalogue/CatalogueSet.h"
 #include "framework/Application.h"
 #include "framework/Win32FolderSearch.h"
-#include "image/ImageLoader.h"
 #include "image/core/ImageKind.h"
-#include "resources/Texts.h"
+#include "image/ImageLoader.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/BarProgress.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/PackedDib.h"
 #include "catalogue/core/Thumbnail.h"
-#include "image/core/PackedDib.h"
 #include "image/core/Progress.h"
 
 class CImageLoader;

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/SettingIO.h"
-#include "app/core/ModeTable.h"
 #include "changer/core/ChangerForm.h"
+#include "changer/core/ChangerOperation.h"
 #include "framework/ColourSwatch.h"
 #include "framework/Dialog.h"
 #include "framework/Handles.h"
 #include "framework/ListView.h"
+#include "services/SettingIO.h"
 
 class CChangerDlg : public CDialog {
 public:

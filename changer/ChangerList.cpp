@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/FileProbes.h"
-#include "app/ProgramFolder.h"
-#include "app/SettingIO.h"
-#include "changer/ChangerSettings.h"
 #include "base/ProcessRandom.h"
+#include "changer/ChangerSettings.h"
 #include "framework/Win32FolderSearch.h"
 #include "image/ImageLoader.h"
+#include "services/FileProbes.h"
+#include "services/ProgramFolder.h"
+#include "services/SettingIO.h"
 
 using namespace changer_list;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SettingIO.h"
+#include "services/SettingIO.h"
 
 namespace changer_settings {
 constexpr char kRunning[] = "USEDPROC_FLAG";             // 1 while the changer is switched on (default 0)

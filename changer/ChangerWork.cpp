@@ -7,19 +7,19 @@
 #include <cstring>
 #include <vector>
 
-#include "album/AlbumStore.h"
-#include "app/FileProbes.h"
-#include "app/SafeFileWrite.h"
-#include "app/SettingIO.h"
-#include "app/ShellProbes.h"
-#include "app/WallpaperValues.h"
 #include "base/ProcessRandom.h"
 #include "changer/ChangerList.h"
 #include "changer/core/CpuLoad.h"
 #include "framework/Handles.h"
+#include "image/core/BmpCodec.h"
 #include "image/ImageLoader.h"
 #include "image/VirtualDib.h"
-#include "image/core/BmpCodec.h"
+#include "services/FileProbes.h"
+#include "services/SafeFileWrite.h"
+#include "services/SettingIO.h"
+#include "services/ShellProbes.h"
+#include "services/StoreLocation.h"
+#include "services/WallpaperValues.h"
 
 using namespace changer_work;
 
@@ -126,7 +126,7 @@ ShowOutcome MakeChangerWallpaper(const char* path, const CImageLoader& loader) {
     DisplayMethod method{};
     if (!DisplayMethodFromSetting(settings.ReadInt(settings::kWallChanger, kViewMode, kChangeViewMode), method))
         return ShowOutcome::NotMade;
-    const StorePaths paths = AlbumStore().BuildStorePaths();
+    const StorePaths paths = StoreLocation().BuildStorePaths();
     if (paths.wallpaperFile[0] == '\0') return ShowOutcome::NotMade;
     CVirtualDib picture;
     COLORREF borderAverage = 0;

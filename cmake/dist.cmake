@@ -75,7 +75,7 @@ list(JOIN package_files "|" package_files)
 add_executable(package_tests ${PROJECT_SOURCE_DIR}/tests/dist/PackageTests.cpp ${PROJECT_SOURCE_DIR}/tests/win/TestFiles.cpp
                ${PROJECT_SOURCE_DIR}/tests/win/ChildProcess.cpp)
 target_include_directories(package_tests PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(package_tests PRIVATE pinwall_windows GTest::gtest_main)
+target_link_libraries(package_tests PRIVATE pinwall_shell GTest::gtest_main)
 set_target_properties(package_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/package_tests)
 target_compile_definitions(package_tests PRIVATE
   PINWALL_PACKAGE_FILES="${package_files}" PINWALL_DIST_VERSION="${PROJECT_VERSION}"

@@ -5,10 +5,6 @@ if(WIN32)
   find_library(ZLIB_LIBRARY NAMES libz.a REQUIRED)
 endif()
 find_package(ZLIB REQUIRED)
-file(GLOB PLUGIN_CORE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/plugins/core/*.cpp)
-add_library(pinwall_plugin_core STATIC ${PLUGIN_CORE_SOURCES})
-target_compile_options(pinwall_plugin_core PRIVATE ${PINWALL_WARNINGS})
-target_link_libraries(pinwall_plugin_core PUBLIC pinwall_core ZLIB::ZLIB pinwall_webpdemux)
 
 # Natively only: the tests make their archives and pictures with Debian's zip
 # and ImageMagick, which Wine cannot run; under Wine the DLLs are tested whole.
@@ -16,6 +12,7 @@ if(NOT WIN32)
   file(GLOB PLUGIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/plugins/*.cpp)
   add_executable(plugin_tests ${PLUGIN_TEST_SOURCES})
   target_link_libraries(plugin_tests PRIVATE pinwall_plugin_core GTest::gtest_main)
+  target_include_directories(plugin_tests PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(plugin_tests PRIVATE ${PINWALL_WARNINGS})
   target_compile_definitions(plugin_tests PRIVATE PINWALL_TEST_PICTURES="${PINWALL_TEST_PICTURES}" PINWALL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   set_target_properties(plugin_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/plugin_tests)
@@ -39,9 +36,9 @@ if(WIN32)
     set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${base} SUFFIX ${suffix}
                           RUNTIME_OUTPUT_DIRECTORY ${folder}
                           ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/susie-import-libraries)
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_definitions(${target} PRIVATE ${PINWALL_WIN32_DEFINITIONS})
     target_compile_options(${target} PRIVATE ${PINWALL_WARNINGS})
+    pinwall_layer_rules(${target})
     target_link_options(${target} PRIVATE -static -Wl,--kill-at)
     pinwall_split_debug_info(${target} ${CMAKE_BINARY_DIR}/plugin-debug)
   endfunction()
@@ -49,11 +46,10 @@ if(WIN32)
   # Our own plug-ins, beside PinWall.exe in plugins/.
   set(folder ${CMAKE_BINARY_DIR}/plugins)
   set(common ${PROJECT_SOURCE_DIR}/plugins/common)
-  add_library(pinwall_spi_common STATIC ${common}/SpiInput.cpp ${common}/PluginTexts.cpp ${common}/LocalBlocks.cpp
-                                        ${common}/HostProgress.cpp ${common}/MemberNames.cpp)
-  target_include_directories(pinwall_spi_common PUBLIC ${PROJECT_SOURCE_DIR})
+  # The plug-ins see the Susie interface and the portable helpers below it, nothing of the host.
+  pinwall_layer(pinwall_spi_common plugins/common EXCLUDE PicturePlugin.cpp ArchivePlugin.cpp
+                LINKS pinwall_susie pinwall_base)
   target_compile_definitions(pinwall_spi_common PUBLIC ${PINWALL_WIN32_DEFINITIONS})
-  target_compile_options(pinwall_spi_common PRIVATE ${PINWALL_WARNINGS})
   # The exports of each kind, compiled into every plug-in of that kind.
   foreach(kind Picture Archive)
     string(TOLOWER ${kind} lower)
@@ -109,6 +105,7 @@ if(WIN32)
     pinwall_add_susie_plugin(test_spi_${file} ${file}.spi ${test_plugins}
                              ${PROJECT_SOURCE_DIR}/tests/win/plugins/${name}.cpp)
     target_link_libraries(test_spi_${file} PRIVATE pinwall_spi_common)
+    target_include_directories(test_spi_${file} PRIVATE ${PROJECT_SOURCE_DIR})
     add_dependencies(win_tests test_spi_${file})
   endforeach()
   target_compile_definitions(win_tests PRIVATE PINWALL_TEST_PLUGIN_DIR="${test_plugins}")

@@ -5,7 +5,7 @@ add_executable(program_walk ${WALK_SOURCES} ${PROJECT_SOURCE_DIR}/tests/win/Test
                ${PROJECT_SOURCE_DIR}/tests/win/ChildProcess.cpp ${PROJECT_SOURCE_DIR}/tests/win/DialogDriver.cpp)
 target_include_directories(program_walk PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(program_walk PRIVATE ${PINWALL_WARNINGS})
-target_link_libraries(program_walk PRIVATE pinwall_windows GTest::gtest_main)
+target_link_libraries(program_walk PRIVATE pinwall_shell GTest::gtest_main)
 target_compile_definitions(program_walk PRIVATE PINWALL_PROGRAM="$<TARGET_FILE:PinWall>"
   PINWALL_PLUGIN_DIR="${CMAKE_BINARY_DIR}/plugins" PINWALL_HELP_FILE="${PINWALL_HELP_FILE}"
   PINWALL_TEST_PICTURES="${PINWALL_TEST_PICTURES}" PINWALL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")

@@ -4,33 +4,9 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 set(CMAKE_RC_COMPILE_OBJECT
     "<CMAKE_RC_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -O coff -i <SOURCE> -o <OBJECT>")
 
-set(PINWALL_WIN32_DEFINITIONS WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0700 NOMINMAX STRICT)
-set(PINWALL_SYSTEM_LIBRARIES comctl32 comdlg32 shell32 shlwapi ole32 gdi32 user32 advapi32 vfw32 winmm version)
-
-file(GLOB PINWALL_FRAMEWORK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/framework/*.cpp)
-add_library(pinwall_framework STATIC ${PINWALL_FRAMEWORK_SOURCES})
-target_compile_definitions(pinwall_framework PUBLIC ${PINWALL_WIN32_DEFINITIONS})
-target_compile_options(pinwall_framework PRIVATE ${PINWALL_WARNINGS})
-target_link_libraries(pinwall_framework PUBLIC pinwall_core ${PINWALL_SYSTEM_LIBRARIES})
-
-# The system's windows and platform code, everything but the entry point.
-set(PINWALL_WINDOWS_SOURCES)
-foreach(dir ${PINWALL_SUBSYSTEMS})
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-  list(APPEND PINWALL_WINDOWS_SOURCES ${sources})
-endforeach()
-list(REMOVE_ITEM PINWALL_WINDOWS_SOURCES ${PROJECT_SOURCE_DIR}/app/WinMain.cpp)
-add_library(pinwall_windows STATIC ${PINWALL_WINDOWS_SOURCES})
-target_compile_options(pinwall_windows PRIVATE ${PINWALL_WARNINGS})
-target_link_libraries(pinwall_windows PUBLIC pinwall_framework)
-# Every window's source includes the Windows headers: parsed once per library.
-foreach(library pinwall_framework pinwall_windows)
-  target_precompile_headers(${library} PRIVATE <windows.h> <commctrl.h>)
-endforeach()
-
-add_executable(PinWall WIN32 ${PROJECT_SOURCE_DIR}/app/WinMain.cpp ${PROJECT_SOURCE_DIR}/resources/PinWall.rc)
-target_include_directories(PinWall PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(PinWall PRIVATE pinwall_windows)
+add_executable(PinWall WIN32 ${PROJECT_SOURCE_DIR}/shell/WinMain.cpp ${PROJECT_SOURCE_DIR}/resources/PinWall.rc)
+target_link_libraries(PinWall PRIVATE pinwall_shell)
+pinwall_layer_rules(PinWall)
 # Album creation holds up to twenty decoded photos and their as-loaded copies:
 # on a 64-bit Windows the program gets 4 GB of address space instead of 2.
 # Sections aligned to pages in the file too: Wine then maps the image instead of
@@ -56,7 +32,7 @@ pinwall_split_debug_info(PinWall ${CMAKE_BINARY_DIR})
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.cpp)
 add_executable(win_tests ${WIN_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/tests/win/WinTests.rc)
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(win_tests PRIVATE pinwall_windows GTest::gtest)
+target_link_libraries(win_tests PRIVATE pinwall_shell GTest::gtest)
 target_compile_definitions(win_tests PRIVATE PINWALL_TEST_PICTURES="${PINWALL_TEST_PICTURES}" PINWALL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
 set_target_properties(win_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
 # The album editor's tests pin twenty large photos, as the program may.
@@ -67,7 +43,7 @@ set_tests_properties(core_tests PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
 
 # Copied into other folders by the settings tests: which PinWall.ini does it read?
 add_executable(settings_probe ${PROJECT_SOURCE_DIR}/tests/win/probe/SettingsProbe.cpp)
-target_link_libraries(settings_probe PRIVATE pinwall_windows)
+target_link_libraries(settings_probe PRIVATE pinwall_shell)
 set_target_properties(settings_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
 add_dependencies(win_tests settings_probe)
 

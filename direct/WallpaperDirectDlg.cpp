@@ -8,14 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/BarProgress.h"
-#include "app/FileProbes.h"
-#include "app/ProgressDlg.h"
-#include "app/SafeFileWrite.h"
-#include "app/ShellProbes.h"
-#include "app/WallpaperValues.h"
-#include "app/WindowPlacement.h"
-#include "app/core/CommandLine.h"
 #include "direct/core/HandOverPath.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
@@ -25,6 +17,13 @@
 #include "image/core/LoadCode.h"
 #include "image/core/PreviewFit.h"
 #include "resources/Texts.h"
+#include "services/BarProgress.h"
+#include "services/FileProbes.h"
+#include "services/ProgressDlg.h"
+#include "services/SafeFileWrite.h"
+#include "services/ShellProbes.h"
+#include "services/WallpaperValues.h"
+#include "services/WindowPlacement.h"
 
 namespace {
 
@@ -115,8 +114,10 @@ private:
 
 }  // namespace
 
-CWallpaperDirectDlg::CWallpaperDirectDlg(const char* picturePath, CWnd* handBack, CWnd* parent, AlbumStore store)
-    : CDialog(IDD_DIRECT, parent), givenPath_(picturePath ? picturePath : ""), handBack_(handBack), store_(store) {}
+CWallpaperDirectDlg::CWallpaperDirectDlg(CatalogueMaker makeCatalogues, const char* picturePath, CWnd* handBack,
+                                         CWnd* parent, StoreLocation store)
+    : CDialog(IDD_DIRECT, parent), givenPath_(picturePath ? picturePath : ""), handBack_(handBack), store_(store),
+      catalogues_(makeCatalogues(*this, WM_DIRECT_PICTURE, loader_)) {}
 
 BOOL CWallpaperDirectDlg::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -154,7 +155,7 @@ BOOL CWallpaperDirectDlg::OnInitDialog() {
     SetBarPosition(bar, plugins + 3);
     ShowLayout();
     progress.DestroyWindow();
-    if (catalogues_.OpenCount() > 0) PostMessage(kRaiseCatalogues);
+    if (catalogues_->OpenCount() > 0) PostMessage(kRaiseCatalogues);
     return TRUE;
 }
 
@@ -179,13 +180,13 @@ bool CWallpaperDirectDlg::LoadPicture() {
         return false;
     }
     if (type == kPathFolder) {
-        catalogues_.OpenCatalogue(picturePath_.c_str(), CatalogueKind::Folder, catalogueRules_);
+        catalogues_->OpenCatalogue(picturePath_.c_str(), CatalogueKind::Folder, catalogueRules_);
         return true;
     }
     PackedDib block;
     const int64_t loaded = loader_.Load(picturePath_.c_str(), block, 0);
     if (loaded == kLoadArchive) {
-        catalogues_.OpenCatalogue(picturePath_.c_str(), CatalogueKind::Archive, catalogueRules_);
+        catalogues_->OpenCatalogue(picturePath_.c_str(), CatalogueKind::Archive, catalogueRules_);
         return true;
     }
     if (loaded < 0) {
@@ -375,12 +376,12 @@ bool CWallpaperDirectDlg::OnCommand(UINT id, UINT code, HWND control) {
 }
 
 void CWallpaperDirectDlg::OnCancel() {
-    catalogues_.CloseAll();
+    catalogues_->CloseAll();
     EndDialog(IDOK);
 }
 
 void CWallpaperDirectDlg::OnDestroy() {
-    catalogues_.CloseAll();
+    catalogues_->CloseAll();
     if (!workFile_.empty()) DeleteFileA(workFile_.c_str());
     StoreWindowPlacement(m_hWnd, settings_, settings::kDirectWindowData);
     settings_.WriteInt(settings::kDefaultData, settings::kDirectLayout, static_cast<int>(layout_));
@@ -398,7 +399,7 @@ LRESULT CWallpaperDirectDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case kRaiseCatalogues:
         // The modal loop shows the dialog only once it is idle, which may be after this.
         ShowWindow(SW_SHOW);
-        catalogues_.RaiseOpen();
+        catalogues_->RaiseOpen();
         return 0;
     case WM_DIRECT_PICTURE:
         if (IsCataloguePathBeingSent(wParam)) {

@@ -7,42 +7,35 @@
 // back as it goes.
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "album/AlbumStore.h"
-#include "app/SettingIO.h"
-#include "catalogue/CatalogueSet.h"
-#include "direct/core/ScreenLayouts.h"
 #include "framework/Dialog.h"
 #include "framework/PaintedFrame.h"
+#include "image/core/ScreenLayouts.h"
 #include "image/ImageLoader.h"
 #include "image/VirtualDib.h"
 #include "resources/resource.h"
-
-namespace settings {
-
-// "DefaultData": the layout last applied (DirectLayout), and the preview
-// resampled once with interpolation (1) or the whole picture stretched at
-// every paint (0).
-constexpr char kDirectLayout[] = "DirectPosInfo";
-constexpr char kDirectPreviewInterpolation[] = "DIRECT_PREV_HOKAN";
-
-}  // namespace settings
+#include "services/CatalogueWindows.h"
+#include "services/core/SettingsSchema.h"
+#include "services/SettingIO.h"
+#include "services/StoreLocation.h"
 
 class CWallpaperDirectDlg : public CDialog {
 public:
-    // picturePath: loaded at opening (null or empty: none); handBack: the
-    // window that gets the main-window role back as the dialog goes (null when
-    // started from the command line); store: where the work and wallpaper files go.
-    CWallpaperDirectDlg(const char* picturePath, CWnd* handBack, CWnd* parent = nullptr,
-                        AlbumStore store = AlbumStore());
+    // makeCatalogues: the catalogue windows' maker; picturePath: loaded at
+    // opening (null or empty: none); handBack: the window that gets the
+    // main-window role back as the dialog goes (null when started from the
+    // command line); store: where the work and wallpaper files go.
+    CWallpaperDirectDlg(CatalogueMaker makeCatalogues, const char* picturePath, CWnd* handBack,
+                        CWnd* parent = nullptr, StoreLocation store = StoreLocation());
 
     // The picture shown: the work file once a picture was converted; empty without one.
     const std::string& PicturePath() const { return picturePath_; }
     // The preview picture's size now (resized once fitted with interpolation).
     SIZE PreviewSize() const { return preview_.GetSize(); }
     // The dialog's catalogue windows.
-    CCatalogueSet& Catalogues() { return catalogues_; }
+    CatalogueWindows& Catalogues() { return *catalogues_; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -84,10 +77,10 @@ private:
 
     std::string givenPath_;
     CWnd* handBack_;
-    AlbumStore store_;
+    StoreLocation store_;
     CSettingIO settings_;
     CImageLoader loader_;
-    CCatalogueSet catalogues_{*this, WM_DIRECT_PICTURE, loader_};
+    std::unique_ptr<CatalogueWindows> catalogues_;
     CatalogueRules catalogueRules_;
     // The preview area: its frame, the desktop's colour inside, the picture fitted.
     CPaintedFrame previewArea_{[this](HWND area, HDC dc) { PaintPreview(area, dc); }};

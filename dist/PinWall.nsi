@@ -16,7 +16,7 @@ SetCompressor /SOLID lzma
 
 !define PRODUCT "Pinboard Wall"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\PinboardWall"
-; The program's own autostart value (app/BasicPage.h).
+; The program's own autostart value (shell/BasicPage.h).
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define RUN_VALUE "PinboardWall"
 !define MENU_FOLDER "$SMPROGRAMS\${PRODUCT}"

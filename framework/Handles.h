@@ -5,60 +5,14 @@
 #include <commctrl.h>
 #include <vfw.h>
 
-#include <utility>
+#include "base/UniqueHandle.h"
 
 namespace fw {
 
-// One owned handle of some kind; Traits give the empty value and the closer.
-template <typename Traits>
-class UniqueHandle {
-public:
-    using Handle = typename Traits::Handle;
-
-    UniqueHandle() = default;
-    explicit UniqueHandle(Handle h) : handle_(h) {}
-    ~UniqueHandle() { Reset(); }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.Release()) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) Reset(other.Release());
-        return *this;
-    }
-
-    Handle Get() const { return handle_; }
-    explicit operator bool() const { return handle_ != Traits::Empty(); }
-    Handle Release() { return std::exchange(handle_, Traits::Empty()); }
-    void Reset(Handle h = Traits::Empty()) {
-        if (handle_ != Traits::Empty()) Traits::Close(handle_);
-        handle_ = h;
-    }
-    // For APIs that fill in a handle through a pointer.
-    Handle* Receive() {
-        Reset();
-        return &handle_;
-    }
-
-private:
-    Handle handle_ = Traits::Empty();
-};
-
-// The traits of a handle kind: its type, the closing call, and whether the
-// empty value is INVALID_HANDLE_VALUE (files, searches) rather than null.
-enum class EmptyHandle { Null, Invalid };
-
-template <typename H, auto CloseFunction, EmptyHandle empty = EmptyHandle::Null>
-struct HandleTraits {
-    using Handle = H;
-    static Handle Empty() {
-        if constexpr (empty == EmptyHandle::Invalid) return INVALID_HANDLE_VALUE;
-        else return nullptr;
-    }
-    static void Close(Handle h) { CloseFunction(h); }
-};
-
-template <typename H, auto CloseFunction, EmptyHandle empty = EmptyHandle::Null>
-using Owned = UniqueHandle<HandleTraits<H, CloseFunction, empty>>;
+using ::EmptyHandle;
+using ::HandleTraits;
+using ::Owned;
+using ::UniqueHandle;
 
 using KernelHandle = Owned<HANDLE, CloseHandle>;   // mutexes, processes, snapshots
 using FileHandle = Owned<HANDLE, CloseHandle, EmptyHandle::Invalid>;

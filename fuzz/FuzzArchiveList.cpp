@@ -4,7 +4,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "image/core/ArchiveList.h"
-#include "image/core/SusieRecords.h"
+#include "susie/SusieRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The records in a block of their own size, as the plug-in's handle is.

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 
 #define FUZZ_REQUIRE(condition)                                                              \
     do {                                                                                     \

@@ -2,8 +2,8 @@
 // for and its picture path, and the check for an OLE server's start.
 #include <cstring>
 
-#include "app/core/CommandLine.h"
 #include "fuzz/FuzzCheck.h"
+#include "shell/core/CommandLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string fullLine = TextOf(data, size);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
-#include "image/core/SusieRecords.h"
 #include "plugins/core/PictureDecoders.h"
+#include "susie/SusieRecords.h"
 
 using FormatCheck = bool (*)(const uint8_t* head, size_t length);
 using FormatDecoder = int (*)(const uint8_t* data, size_t length, PackedDib& out);

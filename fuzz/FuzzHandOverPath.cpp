@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/core/CommandLine.h"
 #include "direct/core/HandOverPath.h"
 #include "fuzz/FuzzCheck.h"
 

@@ -2,8 +2,8 @@
 // back to a text that parses to the same values.
 #include <cstring>
 
-#include "app/core/WindowData.h"
 #include "fuzz/FuzzCheck.h"
+#include "services/core/WindowData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = TextOf(data, size);

@@ -6,8 +6,8 @@
 
 #include <optional>
 
+#include "base/PackedDib.h"
 #include "framework/Handles.h"
-#include "image/core/PackedDib.h"
 
 class DibSurface {
 public:

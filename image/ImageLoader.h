@@ -10,13 +10,13 @@
 #include <memory>
 #include <optional>
 
+#include "base/PackedDib.h"
 #include "framework/Handles.h"
-#include "image/SusieInterface.h"
 #include "image/core/ArchiveList.h"
 #include "image/core/ImageKind.h"
 #include "image/core/LoadCode.h"
-#include "image/core/PackedDib.h"
 #include "image/core/Progress.h"
+#include "susie/SusieInterface.h"
 
 // Results of CImageLoader::Classify below 0; 0 and above name a picture plug-in.
 constexpr int kClassifyNotPicture = -1;

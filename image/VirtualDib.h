@@ -7,8 +7,8 @@
 
 #include <cstddef>
 
+#include "base/PackedDib.h"
 #include "framework/Handles.h"
-#include "image/core/PackedDib.h"
 #include "image/core/Progress.h"
 
 // Draws a width x height part of block from (sourceX, sourceY), measured from

@@ -16,7 +16,7 @@ if command -v clang++ >/dev/null && command -v clang >/dev/null; then
   echo "== Portable core with Clang (build/clang, compiled only)"
   cmake -S "$root" -B "$build/clang" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPINWALL_DEPS_DIR="$build/deps/install" >/dev/null
-  cmake --build "$build/clang" -j"$(nproc)" --target pinwall_core pinwall_plugin_core
+  cmake --build "$build/clang" -j"$(nproc)" --target pinwall_portable
 else
   echo "== No clang++: the Clang build of the portable core is left out"
 fi

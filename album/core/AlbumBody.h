@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "album/core/AlbumHeader.h"
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 
 // Largest album file we read: a body of the largest picture with room to spare.
 constexpr size_t kMaxAlbumFileBytes = size_t{512} << 20;

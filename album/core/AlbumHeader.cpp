@@ -137,14 +137,6 @@ void FormatAlbumSizeText(const AlbumHeader& header, char (&out)[kAlbumSizeTextBy
                   static_cast<int>(header.colourDepth));
 }
 
-void FormatAlbumStamp(const LocalTime& time, char (&out)[kAlbumStampBytes]) {
-    // Room for any int parts; a valid time gives 14 digits.
-    char digits[6 * 12] = {};
-    std::snprintf(digits, sizeof digits, "%04d%02d%02d%02d%02d%02d", time.year, time.month, time.day, time.hour,
-                  time.minute, time.second);
-    CopyField(out, digits);
-}
-
 bool NextAlbumStamp(const char* stamp, char (&out)[kAlbumStampBytes]) {
     LocalTime time{};
     if (!ParseStamp(stamp, time) || !StepOneSecond(time)) return false;

@@ -7,12 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/core/TimeParts.h"
+#include "base/TimeParts.h"
 #include "image/core/ImageKind.h"
+#include "services/core/StorePaths.h"
 
 constexpr size_t kAlbumMagicBytes = 16;
 constexpr size_t kAlbumBodyFormatBytes = 8;
-constexpr size_t kAlbumStampBytes = 16;
 constexpr size_t kAlbumCommentBytes = 72;
 // The longest comment: two NULs always follow it in its field.
 constexpr size_t kAlbumCommentLimit = 70;
@@ -71,8 +71,6 @@ uint32_t AlbumBitmapSize(int32_t width, int32_t height);
 // "%d*%d[%dBit]" of width, height and colour depth, e.g. 1024*768[16Bit].
 void FormatAlbumSizeText(const AlbumHeader& header, char (&out)[kAlbumSizeTextBytes]);
 
-// The 14-digit stamp "%04d%02d%02d%02d%02d%02d" of a local time.
-void FormatAlbumStamp(const LocalTime& time, char (&out)[kAlbumStampBytes]);
 // The stamp one second after stamp, across minutes, days, months and years;
 // false when stamp is not a valid 14-digit stamp or the year would pass 9999.
 bool NextAlbumStamp(const char* stamp, char (&out)[kAlbumStampBytes]);

@@ -10,7 +10,6 @@
 #include "base/PathText.h"
 
 constexpr int kMaxAlbumRows = 200;
-inline constexpr char kAlbumExtension[] = "ALB";
 
 struct AlbumEntry {
     char path[kPathBytes];

@@ -16,10 +16,10 @@
 
 #include "album/AlbumListDlg.h"
 #include "album/AlbumStore.h"
-#include "app/ProgramFolder.h"
 #include "bench/WinBenchTools.h"
 #include "framework/Application.h"
 #include "resources/resource.h"
+#include "services/ProgramFolder.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "album/AlbumComposer.h"
-#include "album/core/StorePaths.h"
-#include "app/ProgramFolder.h"
 #include "bench/WinBenchTools.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
+#include "services/core/StorePaths.h"
+#include "services/ProgramFolder.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "app/DesktopCapture.h"
-#include "app/WallpaperValues.h"
 #include "bench/WinBenchTools.h"
 #include "calendar/CalendarPanelSet.h"
 #include "calendar/CalendarRenderer.h"
 #include "calendar/CalendarWindowBake.h"
 #include "calendar/core/HolidayText.h"
 #include "framework/Application.h"
-#include "image/VirtualCanvas.h"
 #include "image/core/BmpCodec.h"
+#include "image/VirtualCanvas.h"
+#include "services/DesktopCapture.h"
+#include "services/WallpaperValues.h"
 
 namespace {
 

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramFolder.h"
-#include "app/SettingIO.h"
-#include "app/WallpaperValues.h"
 #include "bench/WinBenchTools.h"
 #include "changer/ChangerList.h"
 #include "changer/ChangerWork.h"
-#include "image/ImageLoader.h"
-#include "image/VirtualDib.h"
 #include "image/core/JpegCodec.h"
 #include "image/core/Resize.h"
+#include "image/ImageLoader.h"
+#include "image/VirtualDib.h"
+#include "services/ProgramFolder.h"
+#include "services/SettingIO.h"
+#include "services/WallpaperValues.h"
 
 namespace {
 

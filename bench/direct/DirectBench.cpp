@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "album/AlbumStore.h"
-#include "app/ProgramFolder.h"
+#include "album/StoreLocation.h"
 #include "bench/WinBenchTools.h"
 #include "direct/WallpaperDirectDlg.h"
 #include "framework/Application.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/JpegCodec.h"
+#include "services/ProgramFolder.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ HGLOBAL DropOf(const std::string& path) {
 // The dialog with the picture dropped on it `runs` times once it is up.
 class TimedDirect : public CWallpaperDirectDlg {
 public:
-    TimedDirect(const AlbumStore& store, std::string picture, int runs)
-        : CWallpaperDirectDlg(nullptr, nullptr, nullptr, store), picture_(std::move(picture)), runs_(runs) {}
+    TimedDirect(const StoreLocation& store, std::string picture, int runs)
+        : CWallpaperDirectDlg(MakeCatalogueSet, nullptr, nullptr, nullptr, store), picture_(std::move(picture)), runs_(runs) {}
 
     std::vector<double> times;
     bool shown = true;
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     app.InitInstance();
     const std::string folder = std::string(ProgramFolder()) + "bench-direct\\";
     CreateDirectoryA(folder.c_str(), nullptr);
-    const AlbumStore store(folder.c_str());
+    const StoreLocation store(folder.c_str());
 
     std::vector<double> reference;
     int width = 0, height = 0;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "base/PackedDib.h"
 #include "base/StackRanks.h"
-#include "image/core/PackedDib.h"
 
 constexpr int kCalendarSlots = 20;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/core/FolderListing.h"
+#include "base/FolderListing.h"
 #include "base/FolderSearch.h"
 
 // The folder a catalogue lists for path: a path ending in ".." is cut after

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 #include "image/core/Progress.h"
 
 // The thumbnail's size and its place in the cell.

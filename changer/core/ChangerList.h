@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/FolderListing.h"
+#include "base/FolderListing.h"
 
 namespace changer_list {
 constexpr char kSection[] = "CHANGER_LIST";

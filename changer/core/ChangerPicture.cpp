@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "direct/core/ScreenLayouts.h"
 #include "image/core/ExifOrientation.h"
 #include "image/core/Resize.h"
+#include "image/core/ScreenLayouts.h"
 
 namespace {
 

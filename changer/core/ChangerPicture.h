@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 
 // "VIEW_SETMODE", with the tile flag and style each is installed with.
 enum class DisplayMethod : int {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/TimeParts.h"
+#include "base/TimeParts.h"
 
 // The daily change times are stored under "ENTRYTIME_00" to "ENTRYTIME_98".
 constexpr std::size_t kMaxEntryTimes = 99;

@@ -1,5 +1,9 @@
 #include "direct/core/HandOverPath.h"
 
+#include <cstring>
+
+#include "base/PathText.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -15,4 +19,9 @@ std::string PathFromHandOverText(const char* text) {
     size_t end = path.size();
     while (end > first && IsBlank(path[end - 1])) --end;
     return path.substr(first, end - first);
+}
+
+bool IsAcceptablePathPayload(const void* data, std::size_t byteCount) {
+    if (data == nullptr || byteCount == 0 || byteCount > kPathBytes) return false;
+    return std::memchr(data, '\0', byteCount) != nullptr;
 }

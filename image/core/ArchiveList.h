@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "image/core/SusieRecords.h"
+#include "susie/SusieRecords.h"
 
 struct ArchiveList {
     static constexpr size_t kTrailingZeroRecords = 2;

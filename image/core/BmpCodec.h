@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/PackedDib.h"
 #include "image/core/LoadCode.h"
-#include "image/core/PackedDib.h"
 
 // Reads the BMP that starts skip bytes into the file, or into memory when
 // memory is given (then path is not opened), whatever its header kind, row

@@ -1,8 +1,8 @@
 #include "image/core/BmpLayout.h"
 
 #include "base/LittleEndian.h"
+#include "base/PackedDib.h"
 #include "image/core/LoadCode.h"
-#include "image/core/PackedDib.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // into 24 bits; RLE8 and RLE4 streams decoded.
 #pragma once
 
+#include "base/PackedDib.h"
 #include "image/core/BmpLayout.h"
 #include "image/core/PictureSource.h"
-#include "image/core/PackedDib.h"
 
 // Copies the file's colour table into out as 4-byte entries (blue, green,
 // red, 0); false when the bytes cannot be read.

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 
 // Orientation values 1 to 8: how the stored rows and columns lie against the
 // upright picture. 1 is upright as stored; it is also the answer for a missing,

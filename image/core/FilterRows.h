@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 #include "image/core/PixelLanes.h"
 #include "image/core/Progress.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 #include "image/core/Progress.h"
 
 bool Monochrome(PackedDib& dib, Progress* progress);

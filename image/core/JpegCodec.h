@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/PackedDib.h"
 #include "image/core/LoadCode.h"
-#include "image/core/PackedDib.h"
 
 // The scale denominator the decoder uses for a picture whose larger side is
 // longest, to be shown at about targetSize pixels (0: full size): 1, 2, 4, 8 or 16.

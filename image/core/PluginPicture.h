@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 
 enum class PluginPictureResult {
     Packed,

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/PackedDib.h"
 #include "image/core/LoadCode.h"
-#include "image/core/PackedDib.h"
 
 // Reads the PNG that starts skip bytes into the picture in memory (when
 // memory is given) or into the file. Grey and palette pictures keep 1, 4 or

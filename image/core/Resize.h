@@ -2,7 +2,7 @@
 // convolution (a = -1, separable, vertical pass first) to enlarge.
 #pragma once
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 #include "image/core/Progress.h"
 
 // The cubic pass keeps a column in a 50000-byte line: no side may exceed this.

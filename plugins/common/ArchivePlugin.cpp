@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "image/SusieInterface.h"
 #include "plugins/common/HostProgress.h"
 #include "plugins/common/LocalBlocks.h"
 #include "plugins/common/MemberNames.h"
 #include "plugins/common/SpiInput.h"
+#include "susie/SusieInterface.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int ExtractToMemory(const SpiInput& input, uint32_t position, const MemberProgre
 // Writes bytes to a new file; a half-written file is removed. A failed write
 // gives the interface's only file error.
 int WriteNewFile(const std::string& path, const uint8_t* bytes, uint32_t size) {
-    fw::FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+    spi::FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                     nullptr));
     if (!file) return kSpiReadError;
     for (uint32_t done = 0; done < size;) {
@@ -96,7 +96,7 @@ SPI_EXPORT int WINAPI GetArchiveInfo(LPSTR buf, LONG len, unsigned int flag, HLO
         const int listed = ListInput(buf, len, flag, members);
         if (listed != kSpiSuccess) return listed;
         members.push_back(SusieFileInfo{});
-        fw::LocalMemory list =
+        spi::LocalMemory list =
             CopyToLocal(reinterpret_cast<const uint8_t*>(members.data()), members.size() * sizeof(SusieFileInfo));
         if (!list) return kSpiNoMemory;
         *hInf = list.Release();

@@ -9,9 +9,9 @@
 #include <functional>
 #include <vector>
 
-#include "image/core/SusieRecords.h"
 #include "plugins/common/PluginTexts.h"
 #include "plugins/common/SpiExports.h"
+#include "susie/SusieRecords.h"
 
 // GetFileInfo found no member of that name, or GetFile no file at that position.
 constexpr int kSpiNoSuchMember = kSpiBrokenData;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "image/SusieInterface.h"
+#include "susie/SusieInterface.h"
 
 class HostProgress {
 public:

@@ -19,10 +19,10 @@ void LocalBlockWriter::Unlock() {
     bytes_ = nullptr;
 }
 
-fw::LocalMemory CopyToLocal(const uint8_t* bytes, size_t size) {
+spi::LocalMemory CopyToLocal(const uint8_t* bytes, size_t size) {
     LocalBlockWriter writer;
     uint8_t* room = writer.Allocate(size);
-    if (!room && size > 0) return fw::LocalMemory();
+    if (!room && size > 0) return spi::LocalMemory();
     if (size > 0) std::memcpy(room, bytes, size);
-    return fw::LocalMemory(writer.Release());
+    return spi::LocalMemory(writer.Release());
 }

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/Handles.h"
+#include "plugins/common/PluginHandles.h"
 
 // A block being filled: locked while this holds it, freed unless released.
 class LocalBlockWriter {
@@ -26,9 +26,9 @@ public:
 private:
     void Unlock();
 
-    fw::LocalMemory block_;
+    spi::LocalMemory block_;
     uint8_t* bytes_ = nullptr;
 };
 
 // A block holding a copy of size bytes; empty when it cannot be allocated or locked.
-fw::LocalMemory CopyToLocal(const uint8_t* bytes, size_t size);
+spi::LocalMemory CopyToLocal(const uint8_t* bytes, size_t size);

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "image/SusieInterface.h"
 #include "plugins/common/HostProgress.h"
 #include "plugins/common/LocalBlocks.h"
 #include "plugins/common/SpiInput.h"
+#include "susie/SusieInterface.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ int DecodeInput(LPCSTR buf, LONG len, unsigned flag, PackedDib& picture) {
 
 // The block as the interface delivers it: the header with its colour table,
 // and the pixel rows, each in a block of its own.
-int Deliver(const PackedDib& picture, fw::LocalMemory& info, fw::LocalMemory& rows) {
+int Deliver(const PackedDib& picture, spi::LocalMemory& info, spi::LocalMemory& rows) {
     const size_t infoSize = static_cast<size_t>(picture.Bits() - picture.Data());
     info = CopyToLocal(picture.Data(), infoSize);
     rows = CopyToLocal(picture.Bits(), picture.Length() - infoSize);
@@ -67,7 +67,7 @@ SPI_EXPORT int WINAPI GetPicture(LPSTR buf, LONG len, unsigned int flag, HLOCAL*
         PackedDib picture;
         const int decoded = DecodeInput(buf, len, flag, picture);
         if (decoded != kSpiSuccess) return decoded;
-        fw::LocalMemory info, rows;
+        spi::LocalMemory info, rows;
         const int delivered = Deliver(picture, info, rows);
         if (delivered != kSpiSuccess) return delivered;
         if (!host.Report(1, 1)) return kSpiAborted;

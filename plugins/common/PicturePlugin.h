@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 #include "plugins/common/PluginTexts.h"
 #include "plugins/common/SpiExports.h"
 

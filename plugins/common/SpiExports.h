@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <new>
 
-#include "image/core/SusieRecords.h"
+#include "susie/SusieRecords.h"
 
 // Exported with C linkage and the standard calling convention; linked with
 // --kill-at, so the host finds the plain name.

@@ -1,6 +1,6 @@
 #include "plugins/common/SpiInput.h"
 
-#include "image/core/SusieRecords.h"
+#include "susie/SusieRecords.h"
 
 int SpiInput::Open(LPCSTR buf, LONG len, unsigned flag) {
     switch (flag & kSpiInputMask) {
@@ -18,7 +18,7 @@ int SpiInput::Open(LPCSTR buf, LONG len, unsigned flag) {
 
 int SpiInput::OpenFile(LPCSTR path, LONG offset) {
     if (!path || offset < 0) return kSpiReadError;
-    const fw::FileHandle file(
+    const spi::FileHandle file(
         CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
     if (!file || !GetFileSizeEx(file.Get(), &size)) return kSpiReadError;
@@ -28,7 +28,7 @@ int SpiInput::OpenFile(LPCSTR path, LONG offset) {
     length_ = static_cast<size_t>(size.QuadPart) - offset_;
     // An empty file cannot be mapped, and has no bytes to show anyway.
     if (size.QuadPart == 0) return kSpiSuccess;
-    const fw::KernelHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    const spi::KernelHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
     if (!mapping) return kSpiReadError;
     view_.Reset(MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0));
     if (!view_) return kSpiNoMemory;

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/Handles.h"
+#include "plugins/common/PluginHandles.h"
 
 class SpiInput {
 public:
@@ -28,7 +28,7 @@ public:
     uint32_t Offset() const { return offset_; }
 
 private:
-    fw::Owned<LPCVOID, UnmapViewOfFile> view_;
+    spi::MappedView view_;
     const uint8_t* data_ = nullptr;
     size_t length_ = 0;
     uint32_t offset_ = 0;

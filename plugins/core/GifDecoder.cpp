@@ -22,9 +22,9 @@
 #include <utility>
 
 #include "base/LittleEndian.h"
-#include "image/core/SusieRecords.h"
 #include "plugins/core/PictureBlock.h"
 #include "plugins/core/PictureDecoders.h"
+#include "susie/SusieRecords.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "image/core/SusieRecords.h"
+#include "susie/SusieRecords.h"
 
 int PlanPicture(uint64_t width, uint64_t height, uint16_t bitCount, uint32_t tableEntries, PictureShape& shape) {
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) return kSpiBrokenData;

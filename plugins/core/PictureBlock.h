@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 
 struct PictureShape {
     int32_t width = 0;

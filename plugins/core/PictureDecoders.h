@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 
 // True when the first bytes (at least the zero-filled sample IsSupported gets)
 // start a file of the format.

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "image/core/SusieRecords.h"
 #include "plugins/core/PictureBlock.h"
 #include "plugins/core/PictureDecoders.h"
+#include "susie/SusieRecords.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <new>
 #include <utility>
 
-#include "image/core/SusieRecords.h"
 #include "plugins/core/PictureBlock.h"
 #include "plugins/core/PictureDecoders.h"
+#include "susie/SusieRecords.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "image/core/SusieRecords.h"
+#include "susie/SusieRecords.h"
 
 // True when the first bytes start a ZIP archive (a member's local header, or
 // the end record of an empty archive).

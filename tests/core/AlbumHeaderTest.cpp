@@ -5,7 +5,7 @@
 #include "album/core/AlbumBody.h"
 #include "album/core/AlbumHeader.h"
 #include "album/core/AlbumListing.h"
-#include "album/core/StorePaths.h"
+#include "services/core/StorePaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/CommandLine.h"
+#include "shell/core/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -71,33 +71,6 @@ TEST(CommandLine, TheProgramNameIsSkippedQuotedOrNot) {
     for (const auto& c : cases) EXPECT_STREQ(SkipProgramName(c.full), c.arguments) << c.full;
 }
 
-TEST(CommandLine, APathPayloadMustEndInsideItsCountAndFitAPathBuffer) {
-    char payload[kPathBytes + 10];
-    std::memset(payload, 'a', sizeof payload);
-    const auto terminatedAt = [&payload](std::size_t zero) {
-        std::memset(payload, 'a', sizeof payload);
-        payload[zero] = '\0';
-        return payload;
-    };
-    const struct {
-        const char* what;
-        std::size_t zeroAt;  // where the terminator is
-        std::size_t count;
-        bool accepted;
-    } cases[] = {
-        {"the empty text", 0, 1, true},
-        {"a short path with its zero", 5, 6, true},
-        {"zero before the end of the count", 5, 40, true},
-        {"the longest path", kPathBytes - 1, kPathBytes, true},
-        {"no zero inside the count", 5, 5, false},
-        {"a count of nothing", 0, 0, false},
-        {"more than a path buffer", kPathBytes, kPathBytes + 1, false},
-        {"more than a path buffer with an early zero", 3, kPathBytes + 1, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsAcceptablePathPayload(terminatedAt(c.zeroAt), c.count), c.accepted) << c.what;
-    EXPECT_FALSE(IsAcceptablePathPayload(nullptr, 4));
-}
 
 
 // The OLE server switches forbid the start-up picture; anything else allows it.

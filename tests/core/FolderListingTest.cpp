@@ -1,4 +1,4 @@
-#include "app/core/FolderListing.h"
+#include "base/FolderListing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/Geometry.h"
+#include "base/Geometry.h"
 
 #include <gtest/gtest.h>
 

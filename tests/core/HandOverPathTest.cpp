@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+
+#include "base/PathText.h"
+
 namespace {
 
 TEST(HandOverPath, QuotesGoAndEndBlanksAreTrimmed) {
@@ -26,5 +31,33 @@ TEST(HandOverPath, QuotesGoAndEndBlanksAreTrimmed) {
 }
 
 TEST(HandOverPath, NullTextGivesNoPath) { EXPECT_EQ(PathFromHandOverText(nullptr), ""); }
+
+TEST(HandOverPath, APathPayloadMustEndInsideItsCountAndFitAPathBuffer) {
+    char payload[kPathBytes + 10];
+    std::memset(payload, 'a', sizeof payload);
+    const auto terminatedAt = [&payload](std::size_t zero) {
+        std::memset(payload, 'a', sizeof payload);
+        payload[zero] = '\0';
+        return payload;
+    };
+    const struct {
+        const char* what;
+        std::size_t zeroAt;  // where the terminator is
+        std::size_t count;
+        bool accepted;
+    } cases[] = {
+        {"the empty text", 0, 1, true},
+        {"a short path with its zero", 5, 6, true},
+        {"zero before the end of the count", 5, 40, true},
+        {"the longest path", kPathBytes - 1, kPathBytes, true},
+        {"no zero inside the count", 5, 5, false},
+        {"a count of nothing", 0, 0, false},
+        {"more than a path buffer", kPathBytes, kPathBytes + 1, false},
+        {"more than a path buffer with an early zero", 3, kPathBytes + 1, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsAcceptablePathPayload(terminatedAt(c.zeroAt), c.count), c.accepted) << c.what;
+    EXPECT_FALSE(IsAcceptablePathPayload(nullptr, 4));
+}
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/core/HotkeyTable.h"
+#include "shell/core/HotkeyTable.h"
 
 #include <gtest/gtest.h>
 

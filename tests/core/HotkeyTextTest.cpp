@@ -1,4 +1,4 @@
-#include "app/core/HotkeyText.h"
+#include "shell/core/HotkeyText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/IconColourRules.h"
+#include "shell/core/IconColourRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/LibraryVersions.h"
+#include "shell/core/LibraryVersions.h"
 
 #include <gtest/gtest.h>
 

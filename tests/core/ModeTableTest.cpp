@@ -1,4 +1,4 @@
-#include "app/core/ModeTable.h"
+#include "shell/core/ModeTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/NumberText.h"
+#include "base/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 
 #include <gtest/gtest.h>
 

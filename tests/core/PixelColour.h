@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 
 // The colour at column x of row y counted from the top of a 1, 2, 4, 8 or
 // 24-bit block, as 0xRRGGBB (through the colour table below 24 bits).

@@ -1,4 +1,4 @@
-#include "direct/core/ScreenLayouts.h"
+#include "image/core/ScreenLayouts.h"
 
 #include <gtest/gtest.h>
 

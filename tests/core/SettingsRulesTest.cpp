@@ -1,4 +1,4 @@
-#include "app/core/SettingsRules.h"
+#include "shell/core/SettingsRules.h"
 
 #include <gtest/gtest.h>
 

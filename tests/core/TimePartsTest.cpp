@@ -1,4 +1,4 @@
-#include "app/core/TimeParts.h"
+#include "base/TimeParts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/WindowData.h"
+#include "services/core/WindowData.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/BasicPage.h"
-#include "app/TrayIconHandler.h"
 #include "framework/Handles.h"
+#include "shell/BasicPage.h"
+#include "shell/TrayIconHandler.h"
 #include "tests/win/ChildProcess.h"
 #include "tests/win/TestFiles.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "image/core/SusieRecords.h"
 #include "plugins/core/PictureDecoders.h"
+#include "susie/SusieRecords.h"
 #include "tests/core/FileBytes.h"
 
 const std::string kTestPictures = PINWALL_TEST_PICTURES;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "image/core/SusieRecords.h"
 #include "plugins/core/PictureDecoders.h"
+#include "susie/SusieRecords.h"
 #include "tests/plugins/DecoderTestSupport.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "album/core/AlbumBody.h"
-#include "app/SettingIO.h"
+#include "base/PackedDib.h"
 #include "direct/WallpaperDirectDlg.h"
 #include "framework/Handles.h"
 #include "image/core/BmpCodec.h"
-#include "image/core/PackedDib.h"
+#include "services/SettingIO.h"
 #include "tests/walk/WalkSteps.h"
 #include "tests/win/TestFiles.h"
 

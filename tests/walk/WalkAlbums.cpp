@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "album/core/AlbumBody.h"
+#include "base/PackedDib.h"
 #include "image/core/BmpCodec.h"
-#include "image/core/PackedDib.h"
 #include "image/core/PngCodec.h"
 #include "resources/resource.h"
 #include "tests/walk/WalkSteps.h"

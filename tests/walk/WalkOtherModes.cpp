@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "app/BasicPage.h"
-#include "app/SettingIO.h"
-#include "app/core/IconColourRules.h"
 #include "calendar/core/CalendarStyle.h"
 #include "changer/ChangerSettings.h"
 #include "changer/core/ChangerList.h"
 #include "framework/Handles.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/SettingIO.h"
+#include "shell/BasicPage.h"
+#include "shell/core/IconColourRules.h"
 #include "tests/walk/WalkSteps.h"
 #include "tests/win/TestFiles.h"
 

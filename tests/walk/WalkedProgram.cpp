@@ -7,9 +7,9 @@
 #include <functional>
 #include <utility>
 
-#include "app/TrayIconHandler.h"
 #include "framework/Handles.h"
 #include "resources/resource.h"
+#include "shell/TrayIconHandler.h"
 #include "tests/win/TestFiles.h"
 #include "tests/win/WindowShot.h"
 

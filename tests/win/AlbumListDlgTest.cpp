@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "album/core/AlbumHeader.h"
-#include "app/TrayWindow.h"
-#include "app/WallpaperValues.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/WallpaperValues.h"
+#include "shell/TrayWindow.h"
 #include "tests/core/FileBytes.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"

@@ -17,10 +17,11 @@
 #include "album/AlbumStore.h"
 #include "album/BackgroundDlg.h"
 #include "album/LayoutEditor.h"
-#include "app/BasicPage.h"
-#include "app/SettingIO.h"
+#include "catalogue/CatalogueSet.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/PngCodec.h"
+#include "services/SettingIO.h"
+#include "shell/BasicPage.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/DroppedFiles.h"
@@ -53,7 +54,8 @@ protected:
 
 class ComposingEditor : public CLayoutEditor {
 public:
-    explicit ComposingEditor(const std::string& programFolder) : store_(programFolder.c_str()) {}
+    explicit ComposingEditor(const std::string& programFolder)
+        : CLayoutEditor(MakeCatalogueSet), store_(programFolder.c_str()) {}
 
 protected:
     std::unique_ptr<CAlbumComposer> MakeComposer() override {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "album/core/AlbumHeader.h"
-#include "app/WallpaperValues.h"
 #include "framework/Handles.h"
 #include "image/VirtualDib.h"
+#include "services/WallpaperValues.h"
 #include "tests/core/FileBytes.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"

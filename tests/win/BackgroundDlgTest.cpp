@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "app/SettingIO.h"
 #include "framework/Handles.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/SettingIO.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/DialogLayout.h"
 #include "tests/win/TestFiles.h"

@@ -1,5 +1,5 @@
 // A picture operation's progress on a real progress bar.
-#include "app/BarProgress.h"
+#include "services/BarProgress.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "app/BasicPage.h"
-#include "app/SettingIO.h"
 #include "framework/Handles.h"
 #include "resources/resource.h"
+#include "services/SettingIO.h"
+#include "shell/BasicPage.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/DialogLayout.h"
 #include "tests/win/TestFiles.h"

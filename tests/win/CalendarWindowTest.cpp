@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "album/AlbumStore.h"
-#include "app/SettingIO.h"
-#include "app/WallpaperValues.h"
 #include "calendar/CalendarRefresh.h"
 #include "calendar/CalendarRenderer.h"
 #include "calendar/HolidayFile.h"
 #include "image/core/BmpCodec.h"
 #include "resources/resource.h"
+#include "services/SettingIO.h"
+#include "services/WallpaperValues.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/TestFiles.h"
@@ -463,7 +463,7 @@ TEST_F(CalendarMode, TheMonthlyRefreshBakesTheFollowingMonthsAtTheSamePlaces) {
     ASSERT_TRUE(baked);
 
     LocalTime clock{2026, 5, 31, 23, 59, 0};
-    CCalendarRefresh refresh(AlbumStore(), [&] { return clock; });
+    CCalendarRefresh refresh(StoreLocation(), [&] { return clock; });
     ASSERT_TRUE(refresh.IsKept());
     EXPECT_FALSE(refresh.RefreshIfDue(nullptr));  // still the month of the bake
     clock = {2026, 6, 1, 0, 0, 1};

@@ -19,17 +19,17 @@
 #include <string>
 #include <vector>
 
-#include "app/SettingIO.h"
-#include "app/core/NumberText.h"
+#include "base/NumberText.h"
 #include "catalogue/ArchiveCatalogueDlg.h"
 #include "catalogue/FolderCatalogueDlg.h"
 #include "framework/Application.h"
-#include "image/ImageLoader.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/JpegCodec.h"
 #include "image/core/PngCodec.h"
-#include "resources/Texts.h"
+#include "image/ImageLoader.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/SettingIO.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/ListRows.h"
 #include "tests/win/SolidPicture.h"

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "album/AlbumStore.h"
-#include "app/ProgramFolder.h"
-#include "app/SettingIO.h"
 #include "changer/ChangerList.h"
 #include "changer/ChangerWork.h"
 #include "changer/core/ChangerPicture.h"
-#include "image/ImageLoader.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/JpegCodec.h"
+#include "image/ImageLoader.h"
+#include "services/ProgramFolder.h"
+#include "services/SettingIO.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/TestFiles.h"

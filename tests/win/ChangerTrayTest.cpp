@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "album/AlbumStore.h"
-#include "app/SettingIO.h"
-#include "app/TrayWindow.h"
 #include "changer/ChangerList.h"
 #include "image/core/BmpCodec.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/SettingIO.h"
+#include "shell/TrayWindow.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/SolidPicture.h"

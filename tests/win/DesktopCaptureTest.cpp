@@ -1,6 +1,6 @@
 // The desktop as it shows its wallpaper, captured 1:1 through the transient
 // full-screen window.
-#include "app/DesktopCapture.h"
+#include "services/DesktopCapture.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/WallpaperValues.h"
-#include "image/DibSurface.h"
 #include "image/core/BmpCodec.h"
+#include "image/DibSurface.h"
+#include "services/WallpaperValues.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/TestFiles.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/WallpaperValues.h"
 #include "framework/Handles.h"
+#include "services/WallpaperValues.h"
 
 // The value's text; kAbsentValue when the value or its key is missing.
 constexpr char kAbsentValue[] = "<none>";

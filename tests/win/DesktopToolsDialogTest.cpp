@@ -1,4 +1,4 @@
-// Dialog fonts (app/DialogFont) and control anchoring (app/Anchoring) on a
+// Dialog fonts (services/DialogFont) and control anchoring (services/Anchoring) on a
 // real window with real controls.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -6,10 +6,10 @@
 #include <array>
 #include <vector>
 
-#include "app/Anchoring.h"
-#include "app/DialogFont.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
+#include "services/Anchoring.h"
+#include "services/DialogFont.h"
 
 namespace {
 

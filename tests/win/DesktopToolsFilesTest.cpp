@@ -1,7 +1,7 @@
 // File probes and folder listings through the platform's file search
-// (app/FileProbes), on real files in the test program's folder. The path and
+// (services/FileProbes), on real files in the test program's folder. The path and
 // number texts are the portable core's, tested in tests/core.
-#include "app/FileProbes.h"
+#include "services/FileProbes.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

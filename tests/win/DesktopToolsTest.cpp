@@ -1,11 +1,11 @@
-// Wallpaper installation (app/WallpaperValues) and the desktop probes
-// (app/ShellProbes), on the test prefix's real registry and the real Wine
+// Wallpaper installation (services/WallpaperValues) and the desktop probes
+// (services/ShellProbes), on the test prefix's real registry and the real Wine
 // desktop, with shell windows of our own; and that CDesktopTools hands each of
 // its groups to its module.
-#include "app/DesktopTools.h"
+#include "services/DesktopTools.h"
 
-#include "app/ShellProbes.h"
-#include "app/WallpaperValues.h"
+#include "services/ShellProbes.h"
+#include "services/WallpaperValues.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

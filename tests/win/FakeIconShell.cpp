@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "app/ShellProbes.h"
+#include "services/ShellProbes.h"
 
 namespace {
 

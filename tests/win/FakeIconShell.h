@@ -7,7 +7,7 @@
 
 #include <ostream>
 
-#include "app/core/IconColourRules.h"
+#include "shell/core/IconColourRules.h"
 
 class FakeIconShell {
 public:

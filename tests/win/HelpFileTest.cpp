@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramFolder.h"
-#include "app/SettingIO.h"
-#include "app/TrayWindow.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/ProgramFolder.h"
+#include "services/SettingIO.h"
+#include "shell/TrayWindow.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/TestFiles.h"
 

@@ -1,7 +1,7 @@
 // The hotkey page driven through its real list and hotkey field: the rows and
 // their texts, assigning, refusing a combination another action has, clearing
 // with Delete, and the sixteen keys OK stores by action id.
-#include "app/HotkeyPage.h"
+#include "shell/HotkeyPage.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/SettingIO.h"
-#include "app/SettingsSheet.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/SettingIO.h"
+#include "shell/SettingsSheet.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/SettingsShow.h"
 

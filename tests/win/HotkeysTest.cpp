@@ -1,4 +1,4 @@
-#include "app/Hotkeys.h"
+#include "shell/Hotkeys.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

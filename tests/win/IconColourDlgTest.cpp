@@ -1,4 +1,4 @@
-#include "app/IconColourDlg.h"
+#include "shell/IconColourDlg.h"
 
 #include <colordlg.h>
 #include <commctrl.h>
@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "app/IconColours.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
 #include "resources/resource.h"
 #include "resources/Texts.h"
+#include "shell/IconColours.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/FakeIconShell.h"
 #include "tests/win/TestApp.h"

@@ -1,4 +1,4 @@
-#include "app/IconColours.h"
+#include "shell/IconColours.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // message they send, the stacking ranks, the background and bulk edit, the
 // busy rule of the buttons, and exit with its questions.
 #include "album/LayoutEditor.h"
+#include "catalogue/CatalogueSet.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -14,14 +15,14 @@
 #include <vector>
 
 #include "album/AlbumStore.h"
-#include "app/BasicPage.h"
-#include "app/SettingIO.h"
 #include "catalogue/ArchiveCatalogueDlg.h"
 #include "catalogue/FolderCatalogueDlg.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/JpegCodec.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/SettingIO.h"
+#include "shell/BasicPage.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/DroppedFiles.h"
@@ -39,7 +40,7 @@ constexpr char kLimitMessage[] = "最大表示枚数を超えました。\n表�
 // was given and answers with the values set, or cancels when none are.
 class TestEditor : public CLayoutEditor {
 public:
-    using CLayoutEditor::CLayoutEditor;
+    TestEditor() : CLayoutEditor(MakeCatalogueSet) {}
     std::optional<AlbumBackground> backgroundAnswer;
     int gridStepAnswer = 1;
     int backgroundAsked = 0;
@@ -229,7 +230,7 @@ TEST_F(LayoutEditorTest, CataloguesOpenByTheRulesAndSendTheirPictures) {
     EXPECT_TRUE(PinnedPaths().empty()) << "not sent by a catalogue";
 
     DropFiles(window_, {folder_ + "photos"});
-    CCatalogueSet& catalogues = editor_.Catalogues();
+    auto& catalogues = static_cast<CCatalogueSet&>(editor_.Catalogues());
     ASSERT_TRUE(catalogues.FolderWindow(0).IsOpen());
     const HWND list = catalogues.FolderWindow(0).ListView();
     DoubleClickItem(list, ItemNamed(list, "one.bmp"));

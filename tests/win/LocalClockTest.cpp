@@ -1,5 +1,5 @@
 // The parts of the local time, against the platform's clock.
-#include "app/LocalClock.h"
+#include "services/LocalClock.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/PackedDib.h"
 #include "framework/Handles.h"
-#include "image/SusieInterface.h"
-#include "image/core/PackedDib.h"
 #include "plugins/core/PictureDecoders.h"
+#include "susie/SusieInterface.h"
 #include "tests/win/TestFiles.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "album/PhotoSizeDlg.h"
-#include "app/SettingIO.h"
 #include "framework/Handles.h"
 #include "resources/resource.h"
+#include "services/SettingIO.h"
 #include "tests/win/RealInput.h"
 
 namespace {

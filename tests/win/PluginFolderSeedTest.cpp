@@ -1,7 +1,7 @@
 // The plug-in folder setting's first value at start-up. The viewer's key is a
 // private one of the tests; the real viewer's key is only looked at, to check
 // that it stays as it was.
-#include "app/PluginFolderSeed.h"
+#include "shell/PluginFolderSeed.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "app/RegistryText.h"
 #include "framework/Handles.h"
+#include "services/RegistryText.h"
 #include "tests/win/TestFiles.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // own plug-ins against what the plug-ins themselves report, the four sort
 // directions clicked on the real headers, folders holding no plug-ins, the
 // folder chooser and the Susie viewer's folder, and what OK stores.
-#include "app/PluginPage.h"
+#include "shell/PluginPage.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "app/RegistryText.h"
-#include "app/SettingIO.h"
-#include "app/SettingsSheet.h"
+#include "base/PackedDib.h"
 #include "framework/Handles.h"
-#include "image/SusieInterface.h"
-#include "image/core/PackedDib.h"
 #include "image/core/PngCodec.h"
 #include "resources/resource.h"
+#include "services/RegistryText.h"
+#include "services/SettingIO.h"
+#include "shell/SettingsSheet.h"
+#include "susie/SusieInterface.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/ListRows.h"
 #include "tests/win/SettingsShow.h"

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/CancelProgressDlg.h"
-#include "app/DualProgressDlg.h"
-#include "app/ProgressDlg.h"
 #include "framework/Application.h"
+#include "services/CancelProgressDlg.h"
+#include "services/DualProgressDlg.h"
+#include "services/ProgressDlg.h"
 #include "tests/win/DialogDriver.h"
 
 namespace {

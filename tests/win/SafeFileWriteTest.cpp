@@ -1,6 +1,6 @@
 // Replacing a file through a temporary one beside it: the old content stays
 // until the new one is complete, and no temporary file is ever left behind.
-#include "app/SafeFileWrite.h"
+#include "services/SafeFileWrite.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

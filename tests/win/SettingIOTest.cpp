@@ -1,4 +1,4 @@
-#include "app/SettingIO.h"
+#include "services/SettingIO.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

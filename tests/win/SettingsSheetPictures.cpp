@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/SettingIO.h"
-#include "app/SettingsSheet.h"
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 #include "image/core/PngCodec.h"
+#include "services/SettingIO.h"
+#include "shell/SettingsSheet.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/TestFiles.h"
 #include "tests/win/WindowShot.h"

@@ -2,7 +2,7 @@
 // the settings file, what OK stores (and only for pages that were shown), the
 // catalogue page's rules, the frame width's range, the start-with-Windows box
 // in the Run key, and the version page's versions.
-#include "app/SettingsSheet.h"
+#include "shell/SettingsSheet.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -11,12 +11,12 @@
 #include <functional>
 #include <string>
 
-#include "app/RegistryText.h"
-#include "app/SettingIO.h"
-#include "app/core/LibraryVersions.h"
+#include "resources/resource.h"
 #include "resources/Texts.h"
 #include "resources/Version.h"
-#include "resources/resource.h"
+#include "services/RegistryText.h"
+#include "services/SettingIO.h"
+#include "shell/core/LibraryVersions.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/SettingsShow.h"
 #include "tests/win/TestFiles.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "image/core/PackedDib.h"
+#include "base/PackedDib.h"
 
 inline PackedDib Solid(int width, int height, COLORREF colour) {
     PackedDib picture = PackedDib::Make24(width, height);

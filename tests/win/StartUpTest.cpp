@@ -1,7 +1,7 @@
 // Start-up: the one-time removal of the older registry settings, the path
 // handed to an open Wallpaper Direct, and the program itself started as a
 // child process from a private program folder.
-#include "app/StartUp.h"
+#include "shell/StartUp.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/RegistryText.h"
-#include "app/TrayIconHandler.h"
 #include "framework/Handles.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/RegistryText.h"
+#include "shell/TrayIconHandler.h"
 #include "tests/win/ChildProcess.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/TestFiles.h"

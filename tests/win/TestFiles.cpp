@@ -6,9 +6,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/ProgramFolder.h"
 #include "framework/Handles.h"
 #include "framework/Win32FolderSearch.h"
+#include "services/ProgramFolder.h"
 
 std::string TestFolder() { return ProgramFolder(); }
 

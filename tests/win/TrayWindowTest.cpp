@@ -1,4 +1,4 @@
-#include "app/TrayWindow.h"
+#include "shell/TrayWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "album/LayoutEditor.h"
-#include "app/ProgramFolder.h"
-#include "app/SettingIO.h"
 #include "framework/Application.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/ProgramFolder.h"
+#include "services/SettingIO.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/TestApp.h"
 #include "tests/win/TestDialogs.h"

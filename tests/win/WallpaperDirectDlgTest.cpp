@@ -3,6 +3,7 @@
 // catalogue's message, the five layouts installed (two of them composed), the
 // stored settings, every failure message, the tray's command and the real
 // program handing a second start's picture to the open window.
+#include "catalogue/CatalogueSet.h"
 #include "direct/WallpaperDirectDlg.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +17,22 @@
 #include <string>
 #include <vector>
 
-#include "app/StartUp.h"
-#include "app/TrayWindow.h"
 #include "catalogue/FolderCatalogueDlg.h"
-#include "app/WallpaperValues.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
 #include "image/core/BmpCodec.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/WallpaperValues.h"
+#include "shell/StartUp.h"
+#include "shell/TrayWindow.h"
 #include "tests/core/FileBytes.h"
 #include "tests/core/PpmPicture.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/DroppedFiles.h"
-#include "tests/win/TestApp.h"
 #include "tests/win/ListRows.h"
+#include "tests/win/TestApp.h"
 #include "tests/win/TestFiles.h"
 
 namespace {
@@ -154,7 +155,7 @@ protected:
         return result;
     }
     INT_PTR Run(const char* picture, const std::function<void(HWND)>& whileOpen) {
-        CWallpaperDirectDlg dialog(picture, nullptr, nullptr, store_);
+        CWallpaperDirectDlg dialog(MakeCatalogueSet, picture, nullptr, nullptr, store_);
         return Run(dialog, whileOpen);
     }
 
@@ -180,7 +181,7 @@ protected:
     int Stored(const char* key) const { return settings_.ReadInt(settings::kDefaultData, key, -99); }
 
     CSettingIO settings_;
-    AlbumStore store_;
+    StoreLocation store_;
     StorePaths paths_{};
     std::string folder_;
     std::optional<DialogDriver> driver_;
@@ -193,7 +194,7 @@ TEST_F(WallpaperDirectTest, PreviewIsFittedIntoTheBoxOrDrawnAtItsOwnSize) {
     for (int interpolate : {1, 0}) {
         SCOPED_TRACE(interpolate);
         ASSERT_TRUE(settings_.WriteInt(settings::kDefaultData, settings::kDirectPreviewInterpolation, interpolate));
-        CWallpaperDirectDlg dialog(nullptr, nullptr, nullptr, store_);
+        CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
         Run(dialog, [&](HWND window) {
             SizePreviewBox(window, 180, 150);
             EXPECT_EQ(PreviewPixel(window, 90, 75), background) << "no picture yet";
@@ -233,7 +234,7 @@ TEST_F(WallpaperDirectTest, PreviewIsFittedIntoTheBoxOrDrawnAtItsOwnSize) {
 }
 
 TEST_F(WallpaperDirectTest, OnlyTheFirstOfSeveralDroppedFilesIsLoaded) {
-    CWallpaperDirectDlg dialog(nullptr, nullptr, nullptr, store_);
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
     Run(dialog, [&](HWND window) {
         DropFiles(window, {folder_ + "small.bmp", folder_ + "wide.bmp", folder_ + "missing.bmp"});
         EXPECT_EQ(dialog.PicturePath(), paths_.directFile);
@@ -245,7 +246,7 @@ TEST_F(WallpaperDirectTest, OnlyTheFirstOfSeveralDroppedFilesIsLoaded) {
 }
 
 TEST_F(WallpaperDirectTest, CopyDataTextIsTakenWithoutQuotesAndBlanks) {
-    CWallpaperDirectDlg dialog(nullptr, nullptr, nullptr, store_);
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
     Run(dialog, [&](HWND window) {
         EXPECT_EQ(SendCopyText(window, "  \"" + folder_ + "small.bmp\" \r\n"), TRUE);
         EXPECT_EQ(dialog.PicturePath(), paths_.directFile);
@@ -272,7 +273,7 @@ TEST_F(WallpaperDirectTest, MalformedCopyDataIsRefusedAndChangesNothing) {
         {"longer than a path", 0, longPath.c_str(), static_cast<DWORD>(longPath.size() + 1)},
         {"no data", 0, nullptr, 10},
     };
-    CWallpaperDirectDlg dialog(nullptr, nullptr, nullptr, store_);
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
     Run(dialog, [&](HWND window) {
         DropFiles(window, {folder_ + "small.bmp"});
         for (const auto& c : cases) {
@@ -289,7 +290,7 @@ TEST_F(WallpaperDirectTest, MalformedCopyDataIsRefusedAndChangesNothing) {
 TEST_F(WallpaperDirectTest, CatalogueMessageLoadsThePictureItPointsTo) {
     CreateDirectoryA((folder_ + "photos").c_str(), nullptr);
     WritePicture(folder_ + "photos\\one.bmp", Solid(40, 30, kGreen));
-    CWallpaperDirectDlg dialog(nullptr, nullptr, nullptr, store_);
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
     Run(dialog, [&](HWND window) {
         const std::string path = folder_ + "small.bmp";
         SendMessageA(window, WM_DIRECT_PICTURE, reinterpret_cast<WPARAM>(path.c_str()), 0);
@@ -297,7 +298,7 @@ TEST_F(WallpaperDirectTest, CatalogueMessageLoadsThePictureItPointsTo) {
         EXPECT_FALSE(ApplyEnabled(window));
 
         DropFiles(window, {folder_ + "photos"});
-        const HWND list = dialog.Catalogues().FolderWindow(0).ListView();
+        const HWND list = static_cast<CCatalogueSet&>(dialog.Catalogues()).FolderWindow(0).ListView();
         DoubleClickItem(list, ItemNamed(list, "one.bmp"));
         EXPECT_EQ(dialog.PicturePath(), paths_.directFile);
         EXPECT_EQ(BmpColour(paths_.directFile, 0, 0), kGreen);
@@ -458,7 +459,7 @@ TEST_F(WallpaperDirectTest, RemoveButtonErasesTheWallpaper) {
 }
 
 TEST_F(WallpaperDirectTest, MissingPathKeepsThePreviousPictureWithTheButtonDisabled) {
-    CWallpaperDirectDlg dialog(nullptr, nullptr, nullptr, store_);
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
     Run(dialog, [&](HWND window) {
         SizePreviewBox(window, 180, 150);
         DropFiles(window, {folder_ + "small.bmp"});
@@ -483,7 +484,7 @@ TEST_F(WallpaperDirectTest, DroppedFolderOrArchiveOpensACatalogueAndThePreviewSt
     } cases[] = {{"folder", folder_ + "photos"}, {"archive", archive}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CWallpaperDirectDlg dialog(nullptr, nullptr, nullptr, store_);
+        CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
         Run(dialog, [&](HWND window) {
             SizePreviewBox(window, 180, 150);
             DropFiles(window, {folder_ + "small.bmp"});
@@ -499,7 +500,7 @@ TEST_F(WallpaperDirectTest, DroppedFolderOrArchiveOpensACatalogueAndThePreviewSt
 
 TEST_F(WallpaperDirectTest, PictureThatDoesNotLoadShowsItsCodesMessageAndClearsThePath) {
     WriteTextFile(folder_ + "notes.bmp", "no picture in here");
-    CWallpaperDirectDlg dialog(nullptr, nullptr, nullptr, store_);
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
     Run(dialog, [&](HWND window) {
         SizePreviewBox(window, 180, 150);
         DropFiles(window, {folder_ + "small.bmp"});
@@ -527,7 +528,7 @@ TEST_F(WallpaperDirectTest, PictureGivenAtOpeningThatFailsEndsTheDialogAsCancell
     WriteTextFile(folder_ + "notes.bmp", "no picture in here");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CWallpaperDirectDlg dialog(c.path.c_str(), nullptr, nullptr, store_);
+        CWallpaperDirectDlg dialog(MakeCatalogueSet, c.path.c_str(), nullptr, nullptr, store_);
         driver_.emplace();
         AnswerNextBox();
         EXPECT_NE(dialog.DoModal(), 1);
@@ -538,7 +539,7 @@ TEST_F(WallpaperDirectTest, PictureGivenAtOpeningThatFailsEndsTheDialogAsCancell
 TEST_F(WallpaperDirectTest, WorkFileThatCannotBeWrittenIsReported) {
     // A folder where the work file goes.
     ASSERT_TRUE(CreateDirectoryA(paths_.directFile, nullptr));
-    CWallpaperDirectDlg dialog(nullptr, nullptr, nullptr, store_);
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
     Run(dialog, [&](HWND window) {
         AnswerNextBox();
         DropFiles(window, {folder_ + "small.bmp"});
@@ -555,7 +556,7 @@ TEST_F(WallpaperDirectTest, RealPhotoBecomesTheWorkFileAsLibjpegDecodesIt) {
     const std::string pictures = std::string(PINWALL_TEST_PICTURES) + "/libjpeg-turbo/testimages/";
     const RgbPicture reference = ReadPpm(pictures + "testorig.ppm");
     ASSERT_EQ(reference.width, 227);
-    CWallpaperDirectDlg dialog((pictures + "testorig.jpg").c_str(), nullptr, nullptr, store_);
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, (pictures + "testorig.jpg").c_str(), nullptr, nullptr, store_);
     Run(dialog, [&](HWND window) {
         EXPECT_TRUE(ApplyEnabled(window));
         PackedDib work;
@@ -574,7 +575,7 @@ TEST_F(WallpaperDirectTest, ClosingHandsTheMainWindowRoleBackAndEndsWithOne) {
     CWnd tray;
     ASSERT_TRUE(tray.CreateEx(0, nullptr, "tray", WS_POPUP, RECT{0, 0, 10, 10}, nullptr));
     CWnd* const mainBefore = TheTestApp().m_pMainWnd;
-    CWallpaperDirectDlg dialog(nullptr, &tray, nullptr, store_);
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, &tray, nullptr, store_);
     std::string title;
     EXPECT_EQ(Run(dialog,
                   [&](HWND window) {

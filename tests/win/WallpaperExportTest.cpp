@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "app/SettingIO.h"
 #include "base/LittleEndian.h"
 #include "base/PathText.h"
 #include "framework/Handles.h"
-#include "image/ImageLoader.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/JpegCodec.h"
 #include "image/core/PngCodec.h"
-#include "resources/Texts.h"
+#include "image/ImageLoader.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
+#include "services/SettingIO.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/TestFiles.h"
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/PackedDib.h"
 #include "framework/Handles.h"
-#include "image/core/PackedDib.h"
 #include "image/core/PngCodec.h"
 #include "tests/win/DialogDriver.h"
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "image/SusieInterface.h"
 #include "plugins/common/LocalBlocks.h"
 #include "plugins/common/PluginTexts.h"
 #include "plugins/common/SpiExports.h"
 #include "plugins/common/SpiInput.h"
+#include "susie/SusieInterface.h"
 
 namespace testplugin {
 

@@ -1,5 +1,5 @@
 // Reads "DefaultData"/"Probe" through the settings store and exits with it,
 // so a test can tell which PinWall.ini a copy of this program reads.
-#include "app/SettingIO.h"
+#include "services/SettingIO.h"
 
 int main() { return CSettingIO().ReadInt(settings::kDefaultData, "Probe", -1); }

@@ -1,0 +1,39 @@
+// CSettingIO: the settings file PinWall.ini beside the executable. Nothing is
+// cached: every read goes to the file and every write to the file at once, so
+// all holders see one another's changes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "base/PathText.h"
+#include "services/core/SettingsSchema.h"
+#include "services/core/WindowData.h"
+
+class CSettingIO {
+public:
+    CSettingIO();
+
+    // The key's signed decimal value; def when the key is missing, 0 when its text is no number.
+    int ReadInt(const char* section, const char* key, int def) const;
+    // The key's text, or def (empty when null) when the key is missing. When out
+    // is given the text is copied there too, cut to outSize at a character boundary.
+    std::string ReadString(const char* section, const char* key, const char* def = nullptr, char* out = nullptr,
+                           std::size_t outSize = kPathBytes) const;
+    // Writes the value as decimal text; false when the file could not be written
+    // (held open by another program, a folder in its place, a read-only file).
+    bool WriteInt(const char* section, const char* key, int value) const;
+    // Writes the text (cut to kMaxValueLength); false when the file could not be written.
+    bool WriteString(const char* section, const char* key, const char* text) const;
+    bool WriteString(const char* section, const char* key, const std::string& text) const;
+
+    // A window's placement from "SystemData": 1 when all ten values were read.
+    int ReadWindowData(const char* key, WindowData& data) const;
+    // 1 when the placement was written, 0 when the file could not be written.
+    int WriteWindowData(const char* key, const WindowData& data) const;
+
+    const char* Path() const { return path_; }
+
+private:
+    char path_[kPathBytes] = {};
+};

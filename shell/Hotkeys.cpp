@@ -1,0 +1,29 @@
+#include "shell/Hotkeys.h"
+
+static_assert(kModAlt == MOD_ALT && kModControl == MOD_CONTROL && kModShift == MOD_SHIFT && kModWin == MOD_WIN,
+              "RegisterHotKey's modifier numbers");
+
+void LoadHotkeys(const CSettingIO& settings, HotkeyTable& table) {
+    CopyBuiltInHotkeys(table);
+    for (int i = 0; i < kHotkeyCount; ++i) {
+        const std::string key = HotkeyKeyName(table[i].id);
+        SetHotkeyValue(table[i], settings.ReadInt(hotkey_settings::kSection, key.c_str(), 0));
+    }
+}
+
+bool RegisterHotkey(HWND window, const HotkeyEntry& row, bool on) {
+    if (row.value == 0) return true;
+    if (!on) return UnregisterHotKey(window, row.id) != FALSE;
+    return RegisterHotKey(window, row.id, RegisterModifiers(row.modifiers), row.key) != FALSE;
+}
+
+int RegisterHotkeys(HWND window, const HotkeyTable& table) {
+    int refused = 0;
+    for (int i = 0; i <= kHotkeyCount && table[i].id != kHotkeyEndId; ++i)
+        if (!RegisterHotkey(window, table[i], true)) ++refused;
+    return refused;
+}
+
+void UnregisterHotkeys(HWND window, const HotkeyTable& table) {
+    for (int i = 0; i <= kHotkeyCount && table[i].id != kHotkeyEndId; ++i) RegisterHotkey(window, table[i], false);
+}
