@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include "services/core/SettingsSchema.h"
+
 struct AlbumBackground {
     static constexpr int kOwnColour = 0;      // filled with colour
     static constexpr int kDesktopColour = 1;  // filled with the desktop's background colour
     static constexpr int kOverWallpaper = 2;  // the photos over the current wallpaper
-    int mode = kOverWallpaper;
-    COLORREF colour = 0;
+    int mode = settings::kBackMode.fallback;
+    COLORREF colour = static_cast<COLORREF>(settings::kBackColour.fallback);
 };

@@ -83,9 +83,9 @@ private:
     // on it. Empty after a failure, whose message was shown.
     PackedDib Paint(const Panels& panels, const AlbumBackground& background) {
         const CSettingIO stored;
-        const bool interpolate = stored.ReadInt(settings::kDefaultData, settings::kPhotoInterpolation, 1) == 1;
+        const bool interpolate = stored.Read(settings::kPhotoInterpolation) == 1;
         // Read like every composition reads it, though the picture does not depend on it.
-        stored.ReadInt(settings::kDefaultData, settings::kWallpaperInterpolation, 1);
+        stored.Read(settings::kWallpaperInterpolation);
         const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         Set(1);
         const fw::WindowDc screenDc(composer_.editor_);

@@ -71,9 +71,8 @@ BOOL CAlbumListDlg::OnInitDialog() {
     const HWND bar = progress.Bar();
     SetBarRange(bar, kSorted);
     SetBarPosition(bar, kStarted);
-    const char* section = settings::kDefaultData;
-    previewOn_ = settings_.ReadInt(section, settings::kPreviewMode, 1) == 1;
-    interpolate_ = settings_.ReadInt(section, settings::kAlbumPreviewInterpolation, 1) == 1;
+    previewOn_ = settings_.Read(settings::kPreviewMode) == 1;
+    interpolate_ = settings_.Read(settings::kAlbumPreviewInterpolation) == 1;
     CheckDlgButton(m_hWnd, IDC_ALBUM_PREVIEW_ON, previewOn_ ? BST_CHECKED : BST_UNCHECKED);
     SetBarPosition(bar, kSettingsRead);
     selectedPath_.clear();
@@ -81,8 +80,8 @@ BOOL CAlbumListDlg::OnInitDialog() {
     PrepareList();
     FillList();
     SetBarPosition(bar, kListFilled);
-    order_.Start(settings_.ReadInt(section, settings::kAlbumSortColumn, kAlbumCreatedColumn),
-                 settings_.ReadInt(section, settings::kAlbumSortDirection, 1));
+    order_.Start(settings_.Read(settings::kAlbumSortColumn),
+                 settings_.Read(settings::kAlbumSortDirection));
     SortRows();
     SetBarPosition(bar, kSorted);
     progress.DestroyWindow();
@@ -157,8 +156,10 @@ void CAlbumListDlg::OnColumnClick(int column) {
         return;
     }
     SortRows();
-    settings_.WriteInt(settings::kDefaultData, settings::kAlbumSortDirection, order_.Direction());
-    settings_.WriteInt(settings::kDefaultData, settings::kAlbumSortColumn, order_.Column());
+    // Remembered for the next opening only: a write that fails costs just
+    // that, so it is not worth a message on every click.
+    settings_.Write(settings::kAlbumSortDirection, order_.Direction());
+    settings_.Write(settings::kAlbumSortColumn, order_.Column());
 }
 
 int CAlbumListDlg::SelectedRow() const { return list_.GetNextItem(-1, LVNI_SELECTED); }
@@ -344,8 +345,10 @@ void CAlbumListDlg::OnCancel() { EndDialog(IDOK); }
 void CAlbumListDlg::OnDestroy() {
     KillTimer(IDT_ALBUM_KEY_SELECT);
     keySelectionPending_ = false;
+    // The window's state for the next opening; a failed write only means it
+    // opens as it would the first time, which is no reason to hold the user.
     StoreWindowPlacement(m_hWnd, settings_, settings::kAlbumWindowData);
-    settings_.WriteInt(settings::kDefaultData, settings::kPreviewMode, previewOn_ ? 1 : 0);
+    settings_.Write(settings::kPreviewMode, previewOn_ ? 1 : 0);
     preview_.Release();
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) app->m_pMainWnd = handBack_;

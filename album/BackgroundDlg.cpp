@@ -27,16 +27,15 @@ int ClampGridStep(int step) { return std::clamp(step, kSmallestGridStep, kLarges
 AlbumBackground ReadAlbumBackground(const CSettingIO& settings) {
     const AlbumBackground fallback;
     AlbumBackground read;
-    const int mode = settings.ReadInt(settings::kDefaultData, settings::kBackMode, fallback.mode);
+    const int mode = settings.Read(settings::kBackMode);
     read.mode = IsBackgroundMode(mode) ? mode : fallback.mode;
-    read.colour = static_cast<COLORREF>(settings.ReadInt(settings::kDefaultData, settings::kBackColour,
-                                                         static_cast<int>(fallback.colour))) &
+    read.colour = static_cast<COLORREF>(settings.Read(settings::kBackColour)) &
                   0xFFFFFFu;
     return read;
 }
 
 int ReadGridStep(const CSettingIO& settings) {
-    return ClampGridStep(settings.ReadInt(settings::kDefaultData, settings::kGridStep, kSmallestGridStep));
+    return ClampGridStep(settings.Read(settings::kGridStep));
 }
 
 CBackgroundDlg::CBackgroundDlg(HWND owner, const AlbumBackground& background, int gridStep)
@@ -94,10 +93,9 @@ void CBackgroundDlg::OnOK() {
     if (take.Failed()) return;
     const AlbumBackground chosen{CheckedMode(), shownColour_};
     const CSettingIO settings;
-    const char* section = settings::kDefaultData;
-    const bool stored = settings.WriteInt(section, settings::kBackMode, chosen.mode) &&
-                        settings.WriteInt(section, settings::kBackColour, static_cast<int>(chosen.colour)) &&
-                        settings.WriteInt(section, settings::kGridStep, enteredStep);
+    const bool stored = settings.Write(settings::kBackMode, chosen.mode) &&
+                        settings.Write(settings::kBackColour, static_cast<int>(chosen.colour)) &&
+                        settings.Write(settings::kGridStep, enteredStep);
     if (!stored) {
         ShowMessage(m_hWnd, text::kSettingsNotStored, MessageKind::Warning);
         return;

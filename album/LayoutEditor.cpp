@@ -96,18 +96,17 @@ void CLayoutEditor::FitToToolBar() {
 }
 
 void CLayoutEditor::ReadSettings() {
-    const char* section = settings::kDefaultData;
     background_ = ReadAlbumBackground(settings_);
     gridStep_ = ReadGridStep(settings_);
     bulkEdit_ = BulkEditMemory::Read(settings_);
-    catalogueRules_.newWindow = settings_.ReadInt(section, settings::kDirListNewWindow, 0) != 0;
-    catalogueRules_.separateMode = settings_.ReadInt(section, settings::kDirListSeparateMode, 1) != 0;
-    ignoreWallpaperPosition_ = settings_.ReadInt(section, settings::kIgnoreWallpaperPosition, 1) != 0;
+    catalogueRules_.newWindow = settings_.Read(settings::kDirListNewWindow) != 0;
+    catalogueRules_.separateMode = settings_.Read(settings::kDirListSeparateMode) != 0;
+    ignoreWallpaperPosition_ = settings_.Read(settings::kIgnoreWallpaperPosition) != 0;
 }
 
 // The "*.SPI" libraries of the plug-in folder, with a progress bar over their count.
 void CLayoutEditor::LoadPlugins() {
-    const std::string folder = settings_.ReadString(settings::kDefaultData, settings::kSpiFold, "");
+    const std::string folder = settings_.ReadText(settings::kSpiFold);
     const int count = folder.empty() ? 0 : CountFolder(folder.c_str(), kPluginFilePattern, false, 0);
     CProgressDlg progress(text::kEditorPluginsPreparing, m_hWnd);
     SetBarRange(progress.Bar(), count);
@@ -373,6 +372,7 @@ void CLayoutEditor::CloseEditor() {
         if (panel && panel->InUse()) panel->RemovePanel();
     catalogues_->CloseAll();
     loader_.FreePlugins(CImageLoader::kAllSlots);
+    // For the next opening only: a failed write is not worth holding the user.
     StoreWindowPlacement(m_hWnd, settings_, settings::kInputWindowData);
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) app->m_pMainWnd = handBack_;

@@ -109,15 +109,13 @@ void FillColour(HDC dc, const RECT& rect, COLORREF colour) {
 }  // namespace
 
 PhotoPanelDefaults PhotoPanelDefaults::Read(const CSettingIO& settings) {
-    const PhotoPanelDefaults fallback;
     PhotoPanelDefaults read;
-    const int width = settings.ReadInt(settings::kDefaultData, settings::kFrameWidth, fallback.frameWidth);
+    const int width = settings.Read(settings::kFrameWidth);
     read.frameWidth = width < 0 ? 0 : width > kLargestFrameWidth ? kLargestFrameWidth : width;
-    read.frameColour = static_cast<COLORREF>(settings.ReadInt(
-                           settings::kDefaultData, settings::kFrameColour, static_cast<int>(fallback.frameColour))) &
+    read.frameColour = static_cast<COLORREF>(settings.Read(settings::kFrameColour)) &
                        0xFFFFFFu;
-    read.freeResize = settings.ReadInt(settings::kDefaultData, settings::kMouseResize, 1) != 0;
-    read.keepRatio = settings.ReadInt(settings::kDefaultData, settings::kMouseResizeKeepsRatio, 1) != 0;
+    read.freeResize = settings.Read(settings::kMouseResize) != 0;
+    read.keepRatio = settings.Read(settings::kMouseResizeKeepsRatio) != 0;
     return read;
 }
 

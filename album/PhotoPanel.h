@@ -17,14 +17,16 @@
 #include "image/core/Progress.h"
 #include "image/VirtualDib.h"
 
+#include "services/core/SettingsSchema.h"
+
 class CSettingIO;
 
 // What a new panel takes from the settings ("DefaultData").
 struct PhotoPanelDefaults {
-    int frameWidth = 0;
-    COLORREF frameColour = RGB(255, 255, 255);
-    bool freeResize = true;
-    bool keepRatio = true;
+    int frameWidth = settings::kFrameWidth.fallback;
+    COLORREF frameColour = static_cast<COLORREF>(settings::kFrameColour.fallback);
+    bool freeResize = settings::kMouseResize.fallback != 0;
+    bool keepRatio = settings::kMouseResizeKeepsRatio.fallback != 0;
 
     static PhotoPanelDefaults Read(const CSettingIO& settings);
 };

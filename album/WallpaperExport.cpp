@@ -20,8 +20,6 @@
 namespace {
 
 constexpr DWORD kSaveFlags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-constexpr int kDefaultFilterIndex = 1;
-constexpr int kDefaultJpegQuality = 80;
 
 // The process's working directory, put back when the keeper goes (the save
 // dialog moves it to the folder it browsed).
@@ -58,9 +56,8 @@ bool AskForTarget(HWND owner, const char* albumPath, const char* comment, const 
     const ExportSaveRequest request{text::kExportTitle,
                                     text::kExportFilter,
                                     kSaveFlags,
-                                    settings.ReadInt(settings::kDefaultData, settings::kSaveFilterIndex,
-                                                     kDefaultFilterIndex),
-                                    settings.ReadString(settings::kDefaultData, settings::kSaveDefaultPath),
+                                    settings.Read(settings::kSaveFilterIndex),
+                                    settings.ReadText(settings::kSaveDefaultPath),
                                     ProposedExportName(comment, albumPath)};
     const WorkingDirectoryKeeper keeper;
     return chooseTarget(owner, request, answer);
@@ -98,11 +95,11 @@ bool WritePicture(const std::string& target, ExportFormat format, const PackedDi
 // The quality for a JPEG export, asked with the stored one as the preset and
 // stored again; false when the user cancelled.
 bool AskJpegQuality(HWND owner, const CSettingIO& settings, int& quality) {
-    CJpegQualityDlg dialog(owner, settings.ReadInt(settings::kDefaultData, settings::kJpegQuality,
-                                                   kDefaultJpegQuality));
+    CJpegQualityDlg dialog(owner, settings.Read(settings::kJpegQuality));
     if (dialog.DoModal() != IDOK) return false;
     quality = dialog.quality;
-    settings.WriteInt(settings::kDefaultData, settings::kJpegQuality, quality);
+    // The next export's preset only: a failed write is not worth a message.
+    settings.Write(settings::kJpegQuality, quality);
     return true;
 }
 
@@ -133,8 +130,9 @@ void ExportAlbumPicture(HWND owner, const char* albumPath, const char* comment, 
     ExportSaveAnswer answer;
     if (!AskForTarget(owner, albumPath, comment, settings, chooseTarget, answer)) return;
 
-    settings.WriteString(settings::kDefaultData, settings::kSaveDefaultPath, ExportFolder(answer.path.c_str()));
-    settings.WriteInt(settings::kDefaultData, settings::kSaveFilterIndex, answer.filterIndex);
+    // The next export's presets only: a failed write is not worth a message.
+    settings.Write(settings::kSaveDefaultPath, ExportFolder(answer.path.c_str()));
+    settings.Write(settings::kSaveFilterIndex, answer.filterIndex);
     const ExportFormat format = ExportFormatOfFilter(answer.filterIndex);
     std::string target;
     if (!ExportTargetPath(answer.path.c_str(), format, target)) {

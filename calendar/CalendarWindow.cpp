@@ -90,22 +90,22 @@ void CCalendarWindow::FitToToolBar() {
 }
 
 void CCalendarWindow::ReadSettings() {
-    const char* section = settings::kDefaultData;
-    guide_ = settings_.ReadInt(section, settings::kCalendarGuide, 1) == 1;
-    panels_->linkedMove = settings_.ReadInt(section, settings::kCalendarLinkedMove, 1) == 1;
-    fillColour_ = static_cast<COLORREF>(settings_.ReadInt(section, settings::kCalendarFillColour, 0));
+    guide_ = settings_.Read(settings::kCalendarGuide) == 1;
+    panels_->linkedMove = settings_.Read(settings::kCalendarLinkedMove) == 1;
+    fillColour_ = static_cast<COLORREF>(settings_.Read(settings::kCalendarFillColour));
     LoadCalendarStyle(settings_, style_);
-    autoRefresh_ = settings_.ReadInt(section, settings::kCalendarAutoRefresh, 0) == 1;
+    autoRefresh_ = settings_.Read(settings::kCalendarAutoRefresh) == 1;
 }
 
+// The window's state for the next opening; a failed write only means it opens
+// as it would the first time, which is no reason to hold the user.
 void CCalendarWindow::WriteSettings() const {
-    const char* section = settings::kDefaultData;
     StoreWindowPlacement(m_hWnd, settings_, settings::kCalendarWindowData);
-    settings_.WriteInt(section, settings::kCalendarGuide, guide_ ? 1 : 0);
-    settings_.WriteInt(section, settings::kCalendarLinkedMove, panels_->linkedMove ? 1 : 0);
-    settings_.WriteInt(section, settings::kCalendarFillColour, static_cast<int>(fillColour_));
+    settings_.Write(settings::kCalendarGuide, guide_ ? 1 : 0);
+    settings_.Write(settings::kCalendarLinkedMove, panels_->linkedMove ? 1 : 0);
+    settings_.Write(settings::kCalendarFillColour, static_cast<int>(fillColour_));
     SaveCalendarStyle(settings_, style_);
-    settings_.WriteInt(section, settings::kCalendarAutoRefresh, autoRefresh_ ? 1 : 0);
+    settings_.Write(settings::kCalendarAutoRefresh, autoRefresh_ ? 1 : 0);
 }
 
 // The wallpaper as the desktop shows it, at the screen's size, as the background.

@@ -94,7 +94,7 @@ void CArchiveCatalogueDlg::ClearEntries() {
 }
 
 bool CArchiveCatalogueDlg::BuildEntries(BuildTools& tools) {
-    memoryMode_ = Settings().ReadInt(settings::kDefaultData, settings::kArchiveOpenMode, 1) == 1;
+    memoryMode_ = Settings().Read(settings::kArchiveOpenMode) == 1;
     WIN32_FILE_ATTRIBUTE_DATA status{};
     if (!GetFileAttributesExA(path_.c_str(), GetFileExInfoStandard, &status)) {
         Warn(text::kCatalogueArchiveMissing);

@@ -75,10 +75,9 @@ BOOL CCatalogueDlg::OnInitDialog() {
 }
 
 void CCatalogueDlg::ReadSettings() {
-    const char* section = settings::kDefaultData;
-    side_ = std::max(1, settings_.ReadInt(section, settings::kDirListSamSize, 64));
-    colourDepth_ = std::clamp(settings_.ReadInt(section, settings::kDirListSamColor, 3), 0, 3);
-    reportMode_ = settings_.ReadInt(section, settings::kDirListReportMode, 0) == 1;
+    side_ = std::max(1, settings_.Read(settings::kDirListSamSize));
+    colourDepth_ = std::clamp(settings_.Read(settings::kDirListSamColor), 0, 3);
+    reportMode_ = settings_.Read(settings::kDirListReportMode) == 1;
 }
 
 void CCatalogueDlg::PrepareColumns() {
@@ -263,6 +262,7 @@ void CCatalogueDlg::OnCancel() { Close(); }
 
 void CCatalogueDlg::OnDestroy() {
     ClearListing();
+    // For the next opening only: a failed write is not worth holding the user.
     StoreWindowPlacement(m_hWnd, settings_, settings::kDirListWindowData);
     CDialog::OnDestroy();
 }

@@ -61,7 +61,7 @@ int CFolderCatalogueDlg::IconIds(int side, int* ids) const {
 const char* CFolderCatalogueDlg::PreparingText() const { return text::kCataloguePreparing; }
 
 bool CFolderCatalogueDlg::BuildEntries(BuildTools& tools) {
-    newWindow_ = Settings().ReadInt(settings::kDefaultData, settings::kDirListNewWindow, 0) == 1;
+    newWindow_ = Settings().Read(settings::kDirListNewWindow) == 1;
     char folder[kPathBytes];
     if (!CatalogueFolder(path_.c_str(), folder, sizeof folder)) return false;  // no folder a search can take
     path_ = folder;

@@ -12,59 +12,51 @@
 #include "framework/Application.h"
 #include "framework/CommonDialogs.h"
 #include "framework/MessageBoxes.h"
-#include "resources/Texts.h"
 #include "resources/resource.h"
+#include "resources/Texts.h"
 
-using namespace changer_settings;
 using namespace changer_list;
-using namespace changer_work;
-
 namespace {
 
 constexpr int kButtonIconSize = 16;
 constexpr int kViewListWidth = 340;  // pixels: the longest display method in full
 constexpr COLORREF kLabelBackground = RGB(255, 255, 128);
 constexpr int kMaxRows = 99;
-constexpr int kDefaultOrder = 0;     // the window shows ascending for a missing key
-constexpr int kDefaultViewMode = 3;  // and shrinking large pictures
-constexpr char kDefaultStepTime[] = "010000";
 
 struct CheckKey {
     int id;
-    const char* key;
-    int def;
+    const settings::IntKey& key;
 };
 constexpr CheckKey kChecks[] = {
-    {IDC_CHANGER_STEP_FLAG, kStepTimeFlag, 1},     {IDC_CHANGER_DAILY_FLAG, kEntryTimeFlag, 0},
-    {IDC_CHANGER_START_CHANGE, kChangeAtStart, 1}, {IDC_CHANGER_SS_CHECK, kScreenSaverCheck, 0},
-    {IDC_CHANGER_LOAD_CHECK, kLoadCheck, 0},       {IDC_CHANGER_SOUND_FLAG, kSoundFlag, 0},
-    {IDC_CHANGER_RESTART, kRunAfterSettings, 1},
+    {IDC_CHANGER_STEP_FLAG, settings::kChangerStepTimeFlag},
+    {IDC_CHANGER_DAILY_FLAG, settings::kChangerEntryTimeFlag},
+    {IDC_CHANGER_START_CHANGE, settings::kChangerChangeAtStart},
+    {IDC_CHANGER_SS_CHECK, settings::kChangerScreenSaverCheck},
+    {IDC_CHANGER_LOAD_CHECK, settings::kChangerLoadCheck},
+    {IDC_CHANGER_SOUND_FLAG, settings::kChangerSoundFlag},
+    {IDC_CHANGER_RESTART, settings::kChangerRunAfterSettings},
 };
 
 struct ComboKey {
     int id;
-    const char* key;
-    int def;
+    const settings::IntKey& key;
+    int shownWhenMissing;
     const char* const* texts;
     int count;
 };
 const ComboKey kCombos[] = {
-    {IDC_CHANGER_FOLDER_ENTRY, kFolderEntry, 0, text::kChangerFolderEntries,
-     static_cast<int>(std::size(text::kChangerFolderEntries))},
-    {IDC_CHANGER_ORDER, kOrder, kDefaultOrder, text::kChangerOrders, static_cast<int>(std::size(text::kChangerOrders))},
-    {IDC_CHANGER_VIEW_MODE, kViewMode, kDefaultViewMode, text::kChangerViewModes,
-     static_cast<int>(std::size(text::kChangerViewModes))},
-    {IDC_CHANGER_BACK_MODE, kBackMode, 0, text::kChangerBackModes, static_cast<int>(std::size(text::kChangerBackModes))},
+    {IDC_CHANGER_FOLDER_ENTRY, settings::kChangerFolderEntry, settings::kChangerFolderEntry.fallback,
+     text::kChangerFolderEntries, static_cast<int>(std::size(text::kChangerFolderEntries))},
+    {IDC_CHANGER_ORDER, settings::kChangerOrder, settings::kChangerOrderShownWhenMissing, text::kChangerOrders,
+     static_cast<int>(std::size(text::kChangerOrders))},
+    {IDC_CHANGER_VIEW_MODE, settings::kChangerViewMode, settings::kChangerViewModeShownWhenMissing,
+     text::kChangerViewModes, static_cast<int>(std::size(text::kChangerViewModes))},
+    {IDC_CHANGER_BACK_MODE, settings::kChangerBackMode, settings::kChangerBackMode.fallback, text::kChangerBackModes,
+     static_cast<int>(std::size(text::kChangerBackModes))},
 };
 
 constexpr int kLabels[] = {IDC_CHANGER_FOLDER_LABEL, IDC_CHANGER_ORDER_LABEL, IDC_CHANGER_VIEW_LABEL,
                            IDC_CHANGER_COLOUR_LABEL};
-
-std::string NumberedKey(const char* prefix, int index) {
-    char key[32];
-    std::snprintf(key, sizeof key, "%s_%02d", prefix, index);
-    return key;
-}
 
 ChangeDirection DirectionOf(ChangerOperation operation) {
     if (operation == ChangerOperation::Previous) return ChangeDirection::Previous;
@@ -109,10 +101,12 @@ BOOL CChangerDlg::OnInitDialog() {
 
 // The work of a change or a rebuild, before the window is ever shown.
 void CChangerDlg::RunOperation() {
-    if (operation_ == ChangerOperation::RebuildList)
-        RebuildChangerList();
-    else
-        ChangeWallpaper(DirectionOf(operation_));
+    if (operation_ == ChangerOperation::RebuildList) {
+        // The tray tells of a list that could not be recorded.
+        EndDialog(RebuildChangerList() < 0 ? IDABORT : IDOK);
+        return;
+    }
+    ChangeWallpaper(DirectionOf(operation_));
     EndDialog(IDOK);
 }
 
@@ -125,25 +119,17 @@ void CChangerDlg::FillCombos() {
 }
 
 void CChangerDlg::ReadSettings() {
-    const char* section = settings::kWallChanger;
     for (const ComboKey& combo : kCombos)
-        ::SendMessageA(GetDlgItem(combo.id), CB_SETCURSEL, settings_.ReadInt(section, combo.key, combo.def), 0);
+        ::SendMessageA(GetDlgItem(combo.id), CB_SETCURSEL, settings_.Read(combo.key, combo.shownWhenMissing), 0);
     for (const CheckKey& check : kChecks)
-        CheckDlgButton(m_hWnd, check.id, settings_.ReadInt(section, check.key, check.def) == 1 ? BST_CHECKED
-                                                                                             : BST_UNCHECKED);
+        CheckDlgButton(m_hWnd, check.id, settings_.Read(check.key) == 1 ? BST_CHECKED : BST_UNCHECKED);
     backColour_ = static_cast<COLORREF>(
-        settings_.ReadInt(section, kBackColour, static_cast<int>(GetSysColor(COLOR_BACKGROUND))));
+        settings_.Read(settings::kChangerBackColour, static_cast<int>(GetSysColor(COLOR_BACKGROUND))));
     SetDlgItemInt(m_hWnd, IDC_CHANGER_LOAD_LIMIT,
-                  static_cast<UINT>(settings_.ReadInt(section, kLoadLimit, kDefaultLoadLimit)), FALSE);
-    SetDlgItemTextA(IDC_CHANGER_SOUND_FILE, settings_.ReadString(section, kSoundFile).c_str());
-    SetTime(IDC_CHANGER_STEP_TIME, ParseStoredTime(settings_.ReadString(section, kStepTime, kDefaultStepTime)));
-    std::vector<std::string> folders;
-    for (int i = 0; i < kMaxRows; ++i) {
-        std::string folder = settings_.ReadString(section, NumberedKey(kFolderPrefix, i).c_str());
-        if (folder.empty()) break;
-        folders.push_back(std::move(folder));
-    }
-    FillList(folders_, folders);
+                  static_cast<UINT>(settings_.Read(settings::kChangerLoadLimit)), FALSE);
+    SetDlgItemTextA(IDC_CHANGER_SOUND_FILE, settings_.ReadText(settings::kChangerSoundFile).c_str());
+    SetTime(IDC_CHANGER_STEP_TIME, ParseStoredTime(settings_.ReadText(settings::kChangerStepTime)));
+    FillList(folders_, settings_.ReadTexts(settings::kChangerFolders, changer_list::kMaxFolders));
     std::vector<std::string> times;
     for (const std::string& stored : ReadEntryTimes(settings_)) times.push_back(DailyTimeRow(ParseStoredTime(stored)));
     FillList(dailyTimes_, times);
@@ -349,30 +335,31 @@ void CChangerDlg::OnOK() {
         ShowMessage(m_hWnd, text::kSettingsNotStored, MessageKind::Warning);
         return;
     }
-    RebuildChangerList();
+    // The settings are stored; a list that could not be recorded is told, and
+    // the next rebuild tries again.
+    if (RebuildChangerList() < 0) ShowMessage(m_hWnd, text::kSettingsNotStored, MessageKind::Warning);
     EndDialog(IDOK);
 }
 
 bool CChangerDlg::WriteSettings() const {
-    const char* section = settings::kWallChanger;
     bool written = true;
-    auto writeInt = [&](const char* key, int value) { written = settings_.WriteInt(section, key, value) && written; };
-    auto writeText = [&](const std::string& key, const std::string& value) {
-        written = settings_.WriteString(section, key.c_str(), value) && written;
+    auto write = [&](const settings::Key& key, const auto& value) { written = settings_.Write(key, value) && written; };
+    auto writeNumbered = [&](const settings::NumberedKeys& keys, const std::vector<std::string>& values) {
+        WriteNumbered(values, [&](int i, const std::string& v) { written = settings_.Write(keys, i, v) && written; });
     };
-    for (const ComboKey& combo : kCombos) writeInt(combo.key, ComboChoice(combo.id));
-    for (const CheckKey& check : kChecks) writeInt(check.key, Checked(check.id) ? 1 : 0);
-    writeInt(kBackColour, static_cast<int>(backColour_));
-    writeInt(kLoadLimit, static_cast<int>(GetDlgItemInt(m_hWnd, IDC_CHANGER_LOAD_LIMIT, nullptr, FALSE)));
-    writeText(kSoundFile, GetDlgItemTextA(IDC_CHANGER_SOUND_FILE));
-    writeText(kStepTime, StoredTime(Time(IDC_CHANGER_STEP_TIME)));
-    WriteNumbered(Rows(folders_), [&](int i, const std::string& v) { writeText(NumberedKey(kFolderPrefix, i), v); });
+    for (const ComboKey& combo : kCombos) write(combo.key, ComboChoice(combo.id));
+    for (const CheckKey& check : kChecks) write(check.key, Checked(check.id) ? 1 : 0);
+    write(settings::kChangerBackColour, static_cast<int>(backColour_));
+    write(settings::kChangerLoadLimit, static_cast<int>(GetDlgItemInt(m_hWnd, IDC_CHANGER_LOAD_LIMIT, nullptr, FALSE)));
+    write(settings::kChangerSoundFile, GetDlgItemTextA(IDC_CHANGER_SOUND_FILE));
+    write(settings::kChangerStepTime, StoredTime(Time(IDC_CHANGER_STEP_TIME)));
+    writeNumbered(settings::kChangerFolders, Rows(folders_));
     std::vector<std::string> times;
     for (const std::string& row : Rows(dailyTimes_)) {
         TimeOfDay time{};
         if (ParseDailyTimeRow(row, time)) times.push_back(StoredTime(time));
     }
-    WriteNumbered(times, [&](int i, const std::string& v) { writeText(NumberedKey(kEntryTimePrefix, i), v); });
+    writeNumbered(settings::kChangerEntryTimes, times);
     return written;
 }
 

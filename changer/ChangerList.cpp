@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "base/ProcessRandom.h"
 #include "changer/ChangerSettings.h"
 #include "framework/Win32FolderSearch.h"
 #include "image/ImageLoader.h"
+#include "services/core/StorePaths.h"
 #include "services/FileProbes.h"
 #include "services/ProgramFolder.h"
 #include "services/SettingIO.h"
@@ -18,18 +18,6 @@ using namespace changer_list;
 namespace {
 
 constexpr DWORD kEntryBytes = 260;
-
-std::vector<std::string> ChosenFolders(const CSettingIO& settings) {
-    std::vector<std::string> folders;
-    for (int i = 0; i < kMaxFolders; ++i) {
-        char key[32];
-        std::snprintf(key, sizeof key, "%s_%02d", kFolderPrefix, i);
-        std::string folder = settings.ReadString(settings::kWallChanger, key);
-        if (folder.empty()) break;
-        folders.push_back(std::move(folder));
-    }
-    return folders;
-}
 
 std::vector<FileEntry> ListFolderEntries(const std::string& folder) {
     Win32FolderSearch search;
@@ -45,33 +33,34 @@ std::vector<FileEntry> ListFolderEntries(const std::string& folder) {
 
 std::string ChangerListPath() {
     char path[kPathBytes];
-    return ProgramFilePath(kChangerListName, path) ? path : "";
+    return ProgramFilePath(settings::kChangerListFileName, path) ? path : "";
 }
 
 int RebuildChangerList() {
     SeedProcessRandom(GetTickCount());
     const CSettingIO settings;
-    const std::string albumFolder = std::string(ProgramFolder()) + kAlbumFolder;
-    const std::vector<std::string> sources =
-        ListSources(settings.ReadInt(settings::kWallChanger, kFolderEntry, 0), albumFolder, ChosenFolders(settings));
+    const std::string albumFolder = std::string(ProgramFolder()) + kAlbumFolderName;
+    const std::vector<std::string> sources = ListSources(settings.Read(settings::kChangerFolderEntry), albumFolder,
+                                                         settings.ReadTexts(settings::kChangerFolders, kMaxFolders));
     const std::string listPath = ChangerListPath();
     DeleteFileA(listPath.c_str());
-    const int order = settings.ReadInt(settings::kWallChanger, kOrder, kShuffledOrder);
-    const int count = BuildList(sources, order, ListFolderEntries, ProcessRandom,
+    const int count = BuildList(sources, settings.Read(settings::kChangerOrder), ListFolderEntries, ProcessRandom,
                                 [&listPath](int index, const FileEntry& file) {
-                                    WritePrivateProfileStringA(kSection, ListKey(index).c_str(), file.path,
-                                                               listPath.c_str());
+                                    return WritePrivateProfileStringA(settings::kChangerListSection,
+                                                                      ListKey(index).c_str(), file.path,
+                                                                      listPath.c_str()) != FALSE;
                                 });
-    // Profile writes are cached: have them reach the disk before anyone reads the file.
+    // Profile writes are cached: have them reach the disk before anyone reads
+    // the file. This call reports nothing either way.
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, listPath.c_str());
-    settings.WriteInt(settings::kWallChanger, kNowPos, -1);
-    settings.WriteInt(settings::kWallChanger, kDataCount, count);
-    return count;
+    const bool recorded =
+        settings.Write(settings::kChangerNowPos, -1) && settings.Write(settings::kChangerDataCount, count);
+    return recorded ? count : -1;
 }
 
 EntryState ReadListEntry(int index, const char* listPath, const CImageLoader& loader, std::string& text) {
     char entry[kEntryBytes] = {};
-    GetPrivateProfileStringA(kSection, ListKey(index).c_str(), "", entry, kEntryBytes, listPath);
+    GetPrivateProfileStringA(settings::kChangerListSection, ListKey(index).c_str(), "", entry, kEntryBytes, listPath);
     text = ResolveListEntry(entry, ProgramFolder());
     if (text.empty()) return EntryState::PastTheEnd;
     if (FileType(text.c_str()) != kPathFile) return EntryState::Unusable;

@@ -13,7 +13,9 @@ std::string ChangerListPath();
 
 // Rewrites the list file from the sources of "FOLDER_ENTRY" in the order of
 // "ORDER", writes "DataCount" and sets "NowPos" to -1. A list without files
-// leaves no list file. Returns the number of entries.
+// leaves no list file; the list ends at the first entry that could not be
+// written. Returns the number of entries written and recorded as
+// "DataCount", or -1 when "DataCount" or "NowPos" could not be written.
 int RebuildChangerList();
 
 // Reads entry index of the list file into text (empty when there is none; a

@@ -1,31 +1,20 @@
 #include "changer/ChangerSettings.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "changer/core/ChangerTiming.h"
 
-using namespace changer_settings;
-
 unsigned StepPeriod(const CSettingIO& settings) {
-    return StepPeriod(settings.ReadInt(settings::kWallChanger, kStepTimeFlag, 1),
-                      settings.ReadString(settings::kWallChanger, kStepTime, "010000"));
+    return StepPeriod(settings.Read(settings::kChangerStepTimeFlag),
+                      settings.ReadText(settings::kChangerStepTime));
 }
 
 std::vector<std::string> ReadEntryTimes(const CSettingIO& settings) {
-    std::vector<std::string> times;
-    for (std::size_t i = 0; i < kMaxEntryTimes; ++i) {
-        char key[32];
-        std::snprintf(key, sizeof key, "%s_%02u", kEntryTimePrefix, static_cast<unsigned>(i));
-        std::string time = settings.ReadString(settings::kWallChanger, key);
-        if (time.empty()) break;
-        times.push_back(std::move(time));
-    }
-    return times;
+    return settings.ReadTexts(settings::kChangerEntryTimes, static_cast<int>(kMaxEntryTimes));
 }
 
 std::int64_t NextEntryTime(const CSettingIO& settings) {
-    const int flag = settings.ReadInt(settings::kWallChanger, kEntryTimeFlag, 0);
+    const int flag = settings.Read(settings::kChangerEntryTimeFlag);
     if (flag == 0) return 0;
     return NextEntryTime(flag, ReadEntryTimes(settings), static_cast<std::int64_t>(std::time(nullptr)));
 }

@@ -21,7 +21,6 @@
 #include "services/StoreLocation.h"
 #include "services/WallpaperValues.h"
 
-using namespace changer_work;
 
 namespace {
 
@@ -33,9 +32,9 @@ uint64_t FileTimeValue(const FILETIME& time) {
 }
 
 bool LoadRefused(const CSettingIO& settings) {
-    if (settings.ReadInt(settings::kWallChanger, kScreenSaverCheck, 0) == 1 && IsScreenSaverRunning()) return true;
-    return settings.ReadInt(settings::kWallChanger, kLoadCheck, 0) == 1 &&
-           MeasureCpuLoad() >= settings.ReadInt(settings::kWallChanger, kLoadLimit, kDefaultLoadLimit);
+    if (settings.Read(settings::kChangerScreenSaverCheck) == 1 && IsScreenSaverRunning()) return true;
+    return settings.Read(settings::kChangerLoadCheck) == 1 &&
+           MeasureCpuLoad() >= settings.Read(settings::kChangerLoadLimit);
 }
 
 // The upright size of a JPEG from its first bytes; false for other files.
@@ -52,10 +51,9 @@ PictureSize ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetri
 
 // The desktop colour the settings ask for; false to leave it.
 bool WantedDesktopColour(const CSettingIO& settings, COLORREF borderAverage, COLORREF& colour) {
-    const int backMode = settings.ReadInt(settings::kWallChanger, kBackMode, 0);
+    const int backMode = settings.Read(settings::kChangerBackMode);
     if (backMode == 1) {
-        colour = static_cast<COLORREF>(settings.ReadInt(settings::kWallChanger, kBackColour,
-                                                        static_cast<int>(GetSysColor(COLOR_BACKGROUND))));
+        colour = static_cast<COLORREF>(settings.Read(settings::kChangerBackColour, static_cast<int>(GetSysColor(COLOR_BACKGROUND))));
         return true;
     }
     if (backMode != 2) return false;
@@ -64,8 +62,8 @@ bool WantedDesktopColour(const CSettingIO& settings, COLORREF borderAverage, COL
 }
 
 void PlayChangeSound(const CSettingIO& settings) {
-    if (settings.ReadInt(settings::kWallChanger, kSoundFlag, 0) != 1) return;
-    const std::string sound = settings.ReadString(settings::kWallChanger, kSoundFile);
+    if (settings.Read(settings::kChangerSoundFlag) != 1) return;
+    const std::string sound = settings.ReadText(settings::kChangerSoundFile);
     PlaySoundA(sound.c_str(), nullptr, SND_FILENAME | SND_NODEFAULT | SND_ASYNC);
 }
 
@@ -124,7 +122,7 @@ int MeasureCpuLoad() {
 ShowOutcome MakeChangerWallpaper(const char* path, const CImageLoader& loader) {
     const CSettingIO settings;
     DisplayMethod method{};
-    if (!DisplayMethodFromSetting(settings.ReadInt(settings::kWallChanger, kViewMode, kChangeViewMode), method))
+    if (!DisplayMethodFromSetting(settings.Read(settings::kChangerViewMode), method))
         return ShowOutcome::NotMade;
     const StorePaths paths = StoreLocation().BuildStorePaths();
     if (paths.wallpaperFile[0] == '\0') return ShowOutcome::NotMade;
@@ -142,13 +140,13 @@ ShowOutcome MakeChangerWallpaper(const char* path, const CImageLoader& loader) {
 
 void ChangeWallpaper(ChangeDirection direction) {
     const CSettingIO settings;
-    const int count = settings.ReadInt(settings::kWallChanger, changer_list::kDataCount, 0);
+    const int count = settings.Read(settings::kChangerDataCount);
     if (count <= 0 || LoadRefused(settings)) return;
-    const int nowPos = settings.ReadInt(settings::kWallChanger, changer_list::kNowPos, -1);
+    const int nowPos = settings.Read(settings::kChangerNowPos);
     const std::string listPath = ChangerListPath();
     if (FileType(listPath.c_str()) != kPathFile) return;
     CImageLoader loader;
-    const std::string pluginFolder = settings.ReadString(settings::kDefaultData, settings::kSpiFold);
+    const std::string pluginFolder = settings.ReadText(settings::kSpiFold);
     if (!pluginFolder.empty()) loader.ScanPlugins(pluginFolder.c_str());
     std::string entry;
     const EntryActions actions{
@@ -156,6 +154,6 @@ void ChangeWallpaper(ChangeDirection direction) {
         [&](int) { return MakeChangerWallpaper(entry.c_str(), loader); },
     };
     const ChangeResult result = RunChange(direction, count, nowPos, ProcessRandom, actions);
-    if (result.shown && !result.fromFallback) settings.WriteInt(settings::kWallChanger, changer_list::kNowPos, result.index);
+    if (result.shown && !result.fromFallback) settings.Write(settings::kChangerNowPos, result.index);
     loader.FreePlugins(CImageLoader::kAllSlots);
 }

@@ -10,19 +10,6 @@
 class CImageLoader;
 class CVirtualDib;
 
-namespace changer_work {
-constexpr char kScreenSaverCheck[] = "SSCHECK_FLAG";  // 1: no change while a screen saver runs
-constexpr char kLoadCheck[] = "CPUCHECK_FLAG";        // 1: no change while the load is at the limit
-constexpr char kLoadLimit[] = "CPUCHECK_MAX";         // percent (default 80)
-constexpr char kViewMode[] = "VIEW_SETMODE";          // DisplayMethod (default 2 when a change reads it)
-constexpr char kBackMode[] = "BACK_MODE";             // 0 keep the desktop colour, 1 BACK_COLOR, 2 the border average
-constexpr char kBackColour[] = "BACK_COLOR";          // 0x00BBGGRR
-constexpr char kSoundFlag[] = "SOUND_FLAG";           // 1: play SOUND_FILE after a change
-constexpr char kSoundFile[] = "SOUND_FILE";
-constexpr int kDefaultLoadLimit = 80;
-constexpr int kChangeViewMode = 2;
-}  // namespace changer_work
-
 // Shows the next, previous or a random entry of the list as the wallpaper
 // unless the list is empty, a screen saver runs or the processor is busy (as
 // the settings ask). Silent; "NowPos" ends on the entry shown.

@@ -138,7 +138,7 @@ BOOL CWallpaperDirectDlg::OnInitDialog() {
     SetBarRange(bar, plugins);
     SetBarPosition(bar, 0);
     BarProgress pluginProgress(bar);
-    const std::string pluginFolder = settings_.ReadString(settings::kDefaultData, settings::kSpiFold, "");
+    const std::string pluginFolder = settings_.ReadText(settings::kSpiFold);
     loader_.ScanPlugins(pluginFolder.c_str(), &pluginProgress);
     if (!givenPath_.empty()) {
         picturePath_ = givenPath_;
@@ -160,15 +160,14 @@ BOOL CWallpaperDirectDlg::OnInitDialog() {
 }
 
 void CWallpaperDirectDlg::ReadSettings() {
-    const char* section = settings::kDefaultData;
-    layout_ = DirectLayoutFromSetting(settings_.ReadInt(section, settings::kDirectLayout, 0));
-    interpolate_ = settings_.ReadInt(section, settings::kDirectPreviewInterpolation, 1) == 1;
-    catalogueRules_.separateMode = settings_.ReadInt(section, settings::kDirListSeparateMode, 1) == 1;
-    catalogueRules_.newWindow = settings_.ReadInt(section, settings::kDirListNewWindow, 0) == 1;
+    layout_ = DirectLayoutFromSetting(settings_.Read(settings::kDirectLayout));
+    interpolate_ = settings_.Read(settings::kDirectPreviewInterpolation) == 1;
+    catalogueRules_.separateMode = settings_.Read(settings::kDirListSeparateMode) == 1;
+    catalogueRules_.newWindow = settings_.Read(settings::kDirListNewWindow) == 1;
 }
 
 int CWallpaperDirectDlg::CountPluginFiles() const {
-    const std::string folder = settings_.ReadString(settings::kDefaultData, settings::kSpiFold, "");
+    const std::string folder = settings_.ReadText(settings::kSpiFold);
     return folder.empty() ? 0 : CountFolder(folder.c_str(), kPluginFilePattern, false, 0);
 }
 
@@ -383,8 +382,10 @@ void CWallpaperDirectDlg::OnCancel() {
 void CWallpaperDirectDlg::OnDestroy() {
     catalogues_->CloseAll();
     if (!workFile_.empty()) DeleteFileA(workFile_.c_str());
+    // The window's state for the next opening; a failed write only means it
+    // opens as it would the first time, which is no reason to hold the user.
     StoreWindowPlacement(m_hWnd, settings_, settings::kDirectWindowData);
-    settings_.WriteInt(settings::kDefaultData, settings::kDirectLayout, static_cast<int>(layout_));
+    settings_.Write(settings::kDirectLayout, static_cast<int>(layout_));
     preview_.Release();
     loader_.FreePlugins(CImageLoader::kAllSlots);
     CWinApp* app = AfxGetApp();

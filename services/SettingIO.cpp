@@ -38,6 +38,32 @@ bool CSettingIO::WriteString(const char* section, const char* key, const std::st
     return WriteString(section, key, text.c_str());
 }
 
+int CSettingIO::Read(const settings::NumberedKeys& keys, int index) const {
+    return ReadInt(keys.section, settings::NumberedKeyName(keys, index).c_str(), keys.fallback);
+}
+
+std::string CSettingIO::ReadText(const settings::NumberedKeys& keys, int index) const {
+    return ReadString(keys.section, settings::NumberedKeyName(keys, index).c_str());
+}
+
+std::vector<std::string> CSettingIO::ReadTexts(const settings::NumberedKeys& keys, int limit) const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < limit; ++i) {
+        std::string text = ReadText(keys, i);
+        if (text.empty()) break;
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+bool CSettingIO::Write(const settings::NumberedKeys& keys, int index, int value) const {
+    return WriteInt(keys.section, settings::NumberedKeyName(keys, index).c_str(), value);
+}
+
+bool CSettingIO::Write(const settings::NumberedKeys& keys, int index, const std::string& text) const {
+    return WriteString(keys.section, settings::NumberedKeyName(keys, index).c_str(), text);
+}
+
 int CSettingIO::ReadWindowData(const char* key, WindowData& data) const {
     const std::string text = ReadString(settings::kSystemData, key, "");
     return !text.empty() && ParseWindowData(text.c_str(), data) ? 1 : 0;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "base/PathText.h"
 #include "services/core/SettingsSchema.h"
@@ -26,6 +27,28 @@ public:
     // Writes the text (cut to kMaxValueLength); false when the file could not be written.
     bool WriteString(const char* section, const char* key, const char* text) const;
     bool WriteString(const char* section, const char* key, const std::string& text) const;
+
+    // The schema's keys (services/core/SettingsSchema.h), each with its own
+    // section and default; a plain Key's default is the caller's, found at run time.
+    int Read(const settings::IntKey& key) const { return ReadInt(key.section, key.name, key.fallback); }
+    int Read(const settings::Key& key, int fallback) const { return ReadInt(key.section, key.name, fallback); }
+    int Read(const settings::NumberedKeys& keys, int index) const;
+    std::string ReadText(const settings::TextKey& key, char* out = nullptr, std::size_t outSize = kPathBytes) const {
+        return ReadString(key.section, key.name, key.fallback, out, outSize);
+    }
+    std::string ReadText(const settings::Key& key, const char* fallback, char* out = nullptr,
+                         std::size_t outSize = kPathBytes) const {
+        return ReadString(key.section, key.name, fallback, out, outSize);
+    }
+    // The empty text when the key is missing.
+    std::string ReadText(const settings::NumberedKeys& keys, int index) const;
+    // The texts of keys 0, 1, ... up to the first empty one, at most limit.
+    std::vector<std::string> ReadTexts(const settings::NumberedKeys& keys, int limit) const;
+    bool Write(const settings::Key& key, int value) const { return WriteInt(key.section, key.name, value); }
+    bool Write(const settings::Key& key, const char* text) const { return WriteString(key.section, key.name, text); }
+    bool Write(const settings::Key& key, const std::string& text) const { return Write(key, text.c_str()); }
+    bool Write(const settings::NumberedKeys& keys, int index, int value) const;
+    bool Write(const settings::NumberedKeys& keys, int index, const std::string& text) const;
 
     // A window's placement from "SystemData": 1 when all ten values were read.
     int ReadWindowData(const char* key, WindowData& data) const;

@@ -8,9 +8,9 @@ bool IsMinimised(UINT showCommand) {
 
 }  // namespace
 
-bool RestoreWindowPlacement(HWND window, const CSettingIO& settings, const char* key) {
+bool RestoreWindowPlacement(HWND window, const CSettingIO& settings, const settings::Key& key) {
     WindowData data{};
-    if (settings.ReadWindowData(key, data) != 1) return false;
+    if (settings.ReadWindowData(key.name, data) != 1) return false;
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     placement.flags = static_cast<UINT>(data.flags);
@@ -22,7 +22,7 @@ bool RestoreWindowPlacement(HWND window, const CSettingIO& settings, const char*
     return SetWindowPlacement(window, &placement) != FALSE;
 }
 
-bool StoreWindowPlacement(HWND window, const CSettingIO& settings, const char* key) {
+bool StoreWindowPlacement(HWND window, const CSettingIO& settings, const settings::Key& key) {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     if (!GetWindowPlacement(window, &placement)) return false;
@@ -31,5 +31,5 @@ bool StoreWindowPlacement(HWND window, const CSettingIO& settings, const char* k
                           placement.ptMinPosition.x, placement.ptMinPosition.y,
                           placement.ptMaxPosition.x, placement.ptMaxPosition.y,
                           normal.left, normal.top, normal.right, normal.bottom};
-    return settings.WriteWindowData(key, data) == 1;
+    return settings.WriteWindowData(key.name, data) == 1;
 }

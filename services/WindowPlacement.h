@@ -7,6 +7,6 @@
 
 // Restores the placement stored under key; false when none is stored. A
 // placement stored minimised opens normally: a window must not start out of sight.
-bool RestoreWindowPlacement(HWND window, const CSettingIO& settings, const char* key);
+bool RestoreWindowPlacement(HWND window, const CSettingIO& settings, const settings::Key& key);
 // Stores the window's placement under key; false when it cannot be read or written.
-bool StoreWindowPlacement(HWND window, const CSettingIO& settings, const char* key);
+bool StoreWindowPlacement(HWND window, const CSettingIO& settings, const settings::Key& key);

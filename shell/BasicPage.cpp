@@ -19,8 +19,6 @@
 namespace {
 
 constexpr int kButtonIconSize = 16;
-constexpr COLORREF kDefaultFrameColour = RGB(255, 255, 255);
-constexpr int kDefaultDoubleClickMode = 2;
 
 // The double-click radios by value.
 constexpr int kDoubleClickRadios[] = {IDC_BASIC_CLICK_CREATE, IDC_BASIC_CLICK_ALBUMS, IDC_BASIC_CLICK_DIRECT,
@@ -81,19 +79,18 @@ BOOL CBasicPage::OnInitDialog() {
 }
 
 void CBasicPage::ReadSettings() {
-    const char* section = settings::kDefaultData;
-    splash = settings_.ReadInt(section, settings::kSplashMode, 1);
-    albumPreviewInterpolation = settings_.ReadInt(section, settings::kAlbumPreviewInterpolation, 1);
-    directPreviewInterpolation = settings_.ReadInt(section, settings::kDirectPreviewInterpolation, 1);
-    photoInterpolation = settings_.ReadInt(section, settings::kPhotoInterpolation, 1);
-    wallpaperInterpolation = settings_.ReadInt(section, settings::kWallpaperInterpolation, 1);
-    ignoreWallpaperPosition = settings_.ReadInt(section, settings::kIgnoreWallpaperPosition, 1);
-    mouseResize = settings_.ReadInt(section, settings::kMouseResize, 1);
-    mouseResizeKeepsRatio = settings_.ReadInt(section, settings::kMouseResizeKeepsRatio, 1);
+    splash = settings_.Read(settings::kSplashMode);
+    albumPreviewInterpolation = settings_.Read(settings::kAlbumPreviewInterpolation);
+    directPreviewInterpolation = settings_.Read(settings::kDirectPreviewInterpolation);
+    photoInterpolation = settings_.Read(settings::kPhotoInterpolation);
+    wallpaperInterpolation = settings_.Read(settings::kWallpaperInterpolation);
+    ignoreWallpaperPosition = settings_.Read(settings::kIgnoreWallpaperPosition);
+    mouseResize = settings_.Read(settings::kMouseResize);
+    mouseResizeKeepsRatio = settings_.Read(settings::kMouseResizeKeepsRatio);
     frameColour = static_cast<COLORREF>(
-        settings_.ReadInt(section, settings::kFrameColour, static_cast<int>(kDefaultFrameColour)));
-    frameWidth = settings_.ReadInt(section, settings::kFrameWidth, 0);
-    doubleClickMode = settings_.ReadInt(section, settings::kDoubleClickMode, kDefaultDoubleClickMode);
+        settings_.Read(settings::kFrameColour));
+    frameWidth = settings_.Read(settings::kFrameWidth);
+    doubleClickMode = settings_.Read(settings::kDoubleClickMode);
     startWithWindows = start_with_windows::IsOn() ? 1 : 0;
 }
 
@@ -112,18 +109,17 @@ void CBasicPage::DoDataExchange(CDataExchange& dx) {
 }
 
 bool CBasicPage::WriteSettings() const {
-    const char* section = settings::kDefaultData;
-    return settings_.WriteInt(section, settings::kSplashMode, splash) &&
-           settings_.WriteInt(section, settings::kIgnoreWallpaperPosition, ignoreWallpaperPosition) &&
-           settings_.WriteInt(section, settings::kDoubleClickMode, doubleClickMode) &&
-           settings_.WriteInt(section, settings::kFrameColour, static_cast<int>(frameColour)) &&
-           settings_.WriteInt(section, settings::kFrameWidth, frameWidth) &&
-           settings_.WriteInt(section, settings::kPhotoInterpolation, photoInterpolation) &&
-           settings_.WriteInt(section, settings::kWallpaperInterpolation, wallpaperInterpolation) &&
-           settings_.WriteInt(section, settings::kMouseResize, mouseResize) &&
-           settings_.WriteInt(section, settings::kMouseResizeKeepsRatio, mouseResizeKeepsRatio) &&
-           settings_.WriteInt(section, settings::kAlbumPreviewInterpolation, albumPreviewInterpolation) &&
-           settings_.WriteInt(section, settings::kDirectPreviewInterpolation, directPreviewInterpolation);
+    return settings_.Write(settings::kSplashMode, splash) &&
+           settings_.Write(settings::kIgnoreWallpaperPosition, ignoreWallpaperPosition) &&
+           settings_.Write(settings::kDoubleClickMode, doubleClickMode) &&
+           settings_.Write(settings::kFrameColour, static_cast<int>(frameColour)) &&
+           settings_.Write(settings::kFrameWidth, frameWidth) &&
+           settings_.Write(settings::kPhotoInterpolation, photoInterpolation) &&
+           settings_.Write(settings::kWallpaperInterpolation, wallpaperInterpolation) &&
+           settings_.Write(settings::kMouseResize, mouseResize) &&
+           settings_.Write(settings::kMouseResizeKeepsRatio, mouseResizeKeepsRatio) &&
+           settings_.Write(settings::kAlbumPreviewInterpolation, albumPreviewInterpolation) &&
+           settings_.Write(settings::kDirectPreviewInterpolation, directPreviewInterpolation);
 }
 
 void CBasicPage::OnOK() {

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kDefaultSide = 64;
 
 // The colour depth radios by value.
 constexpr int kColourRadios[] = {IDC_CATPAGE_COLOUR_4, IDC_CATPAGE_COLOUR_8, IDC_CATPAGE_COLOUR_16,
@@ -55,14 +54,13 @@ BOOL CCataloguePage::OnInitDialog() {
 }
 
 void CCataloguePage::ReadSettings() {
-    const char* section = settings::kDefaultData;
-    colourDepth = settings_.ReadInt(section, settings::kDirListSamColor, 3);
+    colourDepth = settings_.Read(settings::kDirListSamColor);
     sizePosition =
-        settings_rules::ThumbnailPosition(settings_.ReadInt(section, settings::kDirListSamSize, kDefaultSide));
-    reportView = settings_.ReadInt(section, settings::kDirListReportMode, 0);
-    archiveFromMemory = settings_.ReadInt(section, settings::kArchiveOpenMode, 1);
-    newWindowPerFolder = settings_.ReadInt(section, settings::kDirListNewWindow, 0);
-    separateWindows = settings_.ReadInt(section, settings::kDirListSeparateMode, 1);
+        settings_rules::ThumbnailPosition(settings_.Read(settings::kDirListSamSize));
+    reportView = settings_.Read(settings::kDirListReportMode);
+    archiveFromMemory = settings_.Read(settings::kArchiveOpenMode);
+    newWindowPerFolder = settings_.Read(settings::kDirListNewWindow);
+    separateWindows = settings_.Read(settings::kDirListSeparateMode);
 }
 
 void CCataloguePage::DoDataExchange(CDataExchange& dx) {
@@ -113,13 +111,11 @@ bool CCataloguePage::OnCommand(UINT id, UINT code, HWND control) {
 
 void CCataloguePage::OnOK() {
     const CWaitCursor wait;
-    const char* section = settings::kDefaultData;
-    const bool stored = settings_.WriteInt(section, settings::kDirListSeparateMode, separateWindows) &&
-                        settings_.WriteInt(section, settings::kDirListReportMode, reportView) &&
-                        settings_.WriteInt(section, settings::kArchiveOpenMode, archiveFromMemory) &&
-                        settings_.WriteInt(section, settings::kDirListNewWindow, newWindowPerFolder) &&
-                        settings_.WriteInt(section, settings::kDirListSamColor, colourDepth) &&
-                        settings_.WriteInt(section, settings::kDirListSamSize,
-                                           settings_rules::ThumbnailSide(sizePosition));
+    const bool stored = settings_.Write(settings::kDirListSeparateMode, separateWindows) &&
+                        settings_.Write(settings::kDirListReportMode, reportView) &&
+                        settings_.Write(settings::kArchiveOpenMode, archiveFromMemory) &&
+                        settings_.Write(settings::kDirListNewWindow, newWindowPerFolder) &&
+                        settings_.Write(settings::kDirListSamColor, colourDepth) &&
+                        settings_.Write(settings::kDirListSamSize, settings_rules::ThumbnailSide(sizePosition));
     if (!stored) ShowMessage(m_hWnd, text::kSettingsNotStored, MessageKind::Warning);
 }

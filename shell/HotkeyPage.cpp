@@ -136,8 +136,7 @@ void CHotkeyPage::OnOK() {
     for (int id = 0; id < kHotkeyCount; ++id) {
         for (int row = 0; row < kHotkeyCount; ++row) {
             if (table_[row].id != id) continue;
-            const std::string key = HotkeyKeyName(id);
-            stored = settings_.WriteInt(hotkey_settings::kSection, key.c_str(), table_[row].value) && stored;
+            stored = settings_.Write(settings::kHotkeys, id, table_[row].value) && stored;
         }
     }
     if (!stored) ShowMessage(m_hWnd, text::kSettingsNotStored, MessageKind::Warning);

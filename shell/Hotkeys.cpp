@@ -5,10 +5,7 @@ static_assert(kModAlt == MOD_ALT && kModControl == MOD_CONTROL && kModShift == M
 
 void LoadHotkeys(const CSettingIO& settings, HotkeyTable& table) {
     CopyBuiltInHotkeys(table);
-    for (int i = 0; i < kHotkeyCount; ++i) {
-        const std::string key = HotkeyKeyName(table[i].id);
-        SetHotkeyValue(table[i], settings.ReadInt(hotkey_settings::kSection, key.c_str(), 0));
-    }
+    for (int i = 0; i < kHotkeyCount; ++i) SetHotkeyValue(table[i], settings.Read(settings::kHotkeys, table[i].id));
 }
 
 bool RegisterHotkey(HWND window, const HotkeyEntry& row, bool on) {

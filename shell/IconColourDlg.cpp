@@ -61,15 +61,14 @@ void CIconColourDlg::LearnColours() {
 }
 
 void CIconColourDlg::ReadChoice() {
-    const char* section = settings::kDefaultData;
     textMode = iconcolours::TextModeOf(
-        settings_.ReadInt(section, iconcolours::kTextModeKey, iconcolours::kDefaultTextMode));
+        settings_.Read(settings::kIconTextMode));
     backMode = iconcolours::BackModeOf(
-        settings_.ReadInt(section, iconcolours::kBackModeKey, iconcolours::kDefaultBackMode));
+        settings_.Read(settings::kIconBackMode));
     textColour = static_cast<Colour>(
-        settings_.ReadInt(section, iconcolours::kTextColourKey, static_cast<int>(beforeDialog_.text)));
+        settings_.Read(settings::kIconTextColour, static_cast<int>(beforeDialog_.text)));
     const Colour storedBack = static_cast<Colour>(
-        settings_.ReadInt(section, iconcolours::kBackColourKey, static_cast<int>(beforeDialog_.back)));
+        settings_.Read(settings::kIconBackColour, static_cast<int>(beforeDialog_.back)));
     backColour = iconcolours::PaintableBackground(storedBack, shell_.back, desktop_);
 }
 
@@ -134,11 +133,10 @@ void CIconColourDlg::TestOnDesktop() {
 
 void CIconColourDlg::OnOK() {
     TakeRadioValues();
-    const char* section = settings::kDefaultData;
-    const bool stored = settings_.WriteInt(section, iconcolours::kTextModeKey, textMode) &&
-                        settings_.WriteInt(section, iconcolours::kBackModeKey, backMode) &&
-                        settings_.WriteInt(section, iconcolours::kTextColourKey, static_cast<int>(textColour)) &&
-                        settings_.WriteInt(section, iconcolours::kBackColourKey, static_cast<int>(backColour));
+    const bool stored = settings_.Write(settings::kIconTextMode, textMode) &&
+                        settings_.Write(settings::kIconBackMode, backMode) &&
+                        settings_.Write(settings::kIconTextColour, static_cast<int>(textColour)) &&
+                        settings_.Write(settings::kIconBackColour, static_cast<int>(backColour));
     if (!stored) {
         ShowMessage(m_hWnd, text::kSettingsNotStored, MessageKind::Warning);
         return;

@@ -41,7 +41,7 @@ void ResetShellColours(Colour desktop) {
 }
 
 void CIconColours::ReadStoredFlag() {
-    enabled_ = settings_.ReadInt(settings::kDefaultData, iconcolours::kSettingFlagKey, 0) == 1;
+    enabled_ = settings_.Read(settings::kIconColoursOn) == 1;
 }
 
 void CIconColours::LearnBaseColours() {
@@ -81,11 +81,10 @@ void CIconColours::ReturnShellColours(HWND listView, Colour desktop) {
 }
 
 iconcolours::IconColourChoice CIconColours::ReadChoice() const {
-    const char* section = settings::kDefaultData;
-    return {settings_.ReadInt(section, iconcolours::kTextModeKey, iconcolours::kDefaultTextMode),
-            settings_.ReadInt(section, iconcolours::kBackModeKey, iconcolours::kDefaultBackMode),
-            static_cast<Colour>(settings_.ReadInt(section, iconcolours::kTextColourKey, static_cast<int>(base_.text))),
-            static_cast<Colour>(settings_.ReadInt(section, iconcolours::kBackColourKey, static_cast<int>(base_.back)))};
+    return {settings_.Read(settings::kIconTextMode),
+            settings_.Read(settings::kIconBackMode),
+            static_cast<Colour>(settings_.Read(settings::kIconTextColour, static_cast<int>(base_.text))),
+            static_cast<Colour>(settings_.Read(settings::kIconBackColour, static_cast<int>(base_.back)))};
 }
 
 void CIconColours::Correct(HWND listView, const CaptionColours& wanted) {
@@ -99,7 +98,7 @@ void CIconColours::Correct(HWND listView, const CaptionColours& wanted) {
 
 bool CIconColours::ToggleStoredFlag() {
     enabled_ = !enabled_;
-    const bool stored = settings_.WriteInt(settings::kDefaultData, iconcolours::kSettingFlagKey, enabled_ ? 1 : 0);
+    const bool stored = settings_.Write(settings::kIconColoursOn, enabled_ ? 1 : 0);
     ApplyIconColours();
     return stored;
 }

@@ -62,7 +62,7 @@ BOOL CPinWallApp::StartResident() {
     if (!trayWindow_->Create()) return FALSE;
     m_pMainWnd = trayWindow_.get();
     const CSettingIO settings;
-    if (settings.ReadInt(settings::kDefaultData, settings::kSplashMode, 1) == 1 &&
+    if (settings.Read(settings::kSplashMode) == 1 &&
         AllowsSplash(SkipProgramName(GetCommandLineA())))
         splash_.Show(trayWindow_.get());
     return TRUE;

@@ -16,9 +16,9 @@ void ReadSusieFolder(const char* susieKey, char (&folder)[kPathBytes]) {
 
 bool SeedPluginFolder(const CSettingIO& settings, const char* susieKey) {
     char folder[kPathBytes];
-    settings.ReadString(settings::kDefaultData, settings::kSpiFold, "", folder, sizeof folder);
+    settings.ReadText(settings::kSpiFold, folder, sizeof folder);
     if (folder[0] != '\0') return true;
     ReadSusieFolder(susieKey, folder);
     if (folder[0] == '\0' && !ProgramFilePath(kOwnPluginFolder, folder, sizeof folder)) return false;
-    return settings.WriteString(settings::kDefaultData, settings::kSpiFold, folder);
+    return settings.Write(settings::kSpiFold, folder);
 }

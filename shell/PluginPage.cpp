@@ -64,7 +64,7 @@ std::string CPluginPage::Folder() const { return GetDlgItemText(IDC_PLUGIN_FOLDE
 BOOL CPluginPage::OnInitDialog() {
     CProgressDlg progress(text::kPluginSearching, nullptr);
     const HWND bar = progress.Bar();
-    const std::string folder = settings_.ReadString(settings::kDefaultData, settings::kSpiFold, "");
+    const std::string folder = settings_.ReadText(settings::kSpiFold);
     SetDlgItemText(IDC_PLUGIN_FOLDER, folder.c_str());
     // Only a folder given in full is scanned (see ScanPlugins).
     const int files = IsFullPath(folder.c_str()) ? tools_.CountEntries(folder.c_str(), kPluginPattern, false, 0) : 0;
@@ -203,6 +203,6 @@ bool CPluginPage::OnNotify(NMHDR* header, LRESULT& result) {
 
 void CPluginPage::OnOK() {
     const CWaitCursor wait;
-    if (!settings_.WriteString(settings::kDefaultData, settings::kSpiFold, Folder()))
+    if (!settings_.Write(settings::kSpiFold, Folder()))
         ShowMessage(m_hWnd, text::kSettingsNotStored, MessageKind::Warning);
 }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr char kRegCheckedFlag[] = "RegCheckedFlag";
 constexpr const char* kLegacySubkeys[] = {settings::kSystemData, settings::kDefaultData};
 
 // The title is read as the system keeps it, without a message to the window,
@@ -45,8 +44,8 @@ BOOL CALLBACK OfferToWindow(HWND window, LPARAM state) {
 }  // namespace
 
 void RemoveLegacySettings(const CSettingIO& settings, const char* key) {
-    if (settings.ReadInt(settings::kSystemData, kRegCheckedFlag, 0) == 1) return;
-    settings.WriteInt(settings::kSystemData, kRegCheckedFlag, 1);
+    if (settings.Read(settings::kRegistryChecked) == 1) return;
+    settings.Write(settings::kRegistryChecked, 1);
     {
         const fw::RegKey legacy = OpenUserKey(key, KEY_ALL_ACCESS);
         if (!legacy) return;

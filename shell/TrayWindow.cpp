@@ -30,7 +30,6 @@ constexpr int kModeRanNormally = 1;
 
 // The commands a double-click runs, by the value of "DoubleClickModeL".
 constexpr int kDoubleClickCommands[] = {ID_TRAY_ALBUM_CREATE, ID_TRAY_ALBUM_LIST, ID_TRAY_DIRECT, ID_TRAY_CALENDAR};
-constexpr int kDefaultDoubleClickMode = 2;
 
 void EnableItem(HMENU menu, UINT command, bool enabled) {
     EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
@@ -43,7 +42,7 @@ void CheckItem(HMENU menu, UINT command, bool checked) {
 }  // namespace
 
 CTrayWindow::CTrayWindow() {
-    changerRunning_ = settings_.ReadInt(settings::kWallChanger, changer_settings::kRunning, 0) == 1;
+    changerRunning_ = settings_.Read(settings::kChangerRunning) == 1;
     iconColours_.ReadStoredFlag();
     iconColours_.LearnBaseColours();
 }
@@ -209,11 +208,16 @@ void CTrayWindow::RunChangerChange(int command) {
 }
 
 void CTrayWindow::RebuildChangerList() {
-    if (!RunModeCommand(ID_TRAY_CHANGER_REBUILD)) return;
+    INT_PTR result = 0;
+    if (!RunModeCommand(ID_TRAY_CHANGER_REBUILD, &result)) return;
     const bool listExists = ChangerListExists();
-    std::string report = text::kChangerListRebuilt;
-    report += listExists ? text::kChangerReady : text::kChangerNoPictures;
-    ShowMessage(m_hWnd, report.c_str(), MessageKind::Information);
+    if (result != kModeRanNormally) {
+        ShowMessage(m_hWnd, text::kSettingsNotStored, MessageKind::Warning);
+    } else {
+        std::string report = text::kChangerListRebuilt;
+        report += listExists ? text::kChangerReady : text::kChangerNoPictures;
+        ShowMessage(m_hWnd, report.c_str(), MessageKind::Information);
+    }
     if (!listExists && changerRunning_) SwitchChanger(false);
     iconColours_.ApplyIconColours();
     SetRestingIcon();
@@ -225,7 +229,7 @@ void CTrayWindow::RunChangerSettings() {
     INT_PTR result = 0;
     RunModeCommand(ID_TRAY_CHANGER_SETTINGS, &result);
     const bool switchOn = result == kModeRanNormally &&
-                          settings_.ReadInt(settings::kWallChanger, changer_settings::kRunAfterSettings, 1) == 1;
+                          settings_.Read(settings::kChangerRunAfterSettings) == 1;
     if (switchOn) {
         SwitchChanger(ChangerListExists());
         if (changerRunning_) StartChangeIfAsked();
@@ -242,21 +246,23 @@ void CTrayWindow::ToggleChanger() {
     iconColours_.ApplyIconColours();
 }
 
-// Switches the changer on or off for this run and for the next start.
+// Switches the changer on or off for this run and for the next start; a next
+// start that would not know is told as every setting not stored is.
 void CTrayWindow::SwitchChanger(bool running) {
     changerRunning_ = running;
     SetChangerRunning(running);
-    settings_.WriteInt(settings::kWallChanger, changer_settings::kRunning, running ? 1 : 0);
+    if (!settings_.Write(settings::kChangerRunning, running ? 1 : 0))
+        ShowMessage(m_hWnd, text::kSettingsNotStored, MessageKind::Warning);
 }
 
 void CTrayWindow::StartChangeIfAsked() {
-    if (settings_.ReadInt(settings::kWallChanger, changer_settings::kChangeAtStart, 1) == 1)
+    if (settings_.Read(settings::kChangerChangeAtStart) == 1)
         OnCommand(ID_TRAY_CHANGER_NEXT, 0, nullptr);
 }
 
 bool CTrayWindow::ChangerListExists() const {
     char listPath[kPathBytes];
-    return ProgramFilePath(kChangerListName, listPath) && tools_.FileSize(listPath) >= 0;
+    return ProgramFilePath(settings::kChangerListFileName, listPath) && tools_.FileSize(listPath) >= 0;
 }
 
 // The timed change waits while the menu is open or a command runs.
@@ -318,7 +324,7 @@ void CTrayWindow::OnTrayLButtonDblClk() {
 }
 
 void CTrayWindow::RunDoubleClickAction() {
-    const int choice = settings_.ReadInt("DefaultData", "DoubleClickModeL", kDefaultDoubleClickMode);
+    const int choice = settings_.Read(settings::kDoubleClickMode);
     if (choice < 0 || choice >= static_cast<int>(std::size(kDoubleClickCommands))) return;
     OnCommand(static_cast<UINT>(kDoubleClickCommands[choice]), 0, nullptr);
 }

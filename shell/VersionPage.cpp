@@ -53,7 +53,7 @@ BOOL CVersionPage::OnInitDialog() {
 
 void CVersionPage::OpenHomePage() {
     const std::string address =
-        settings_.ReadString(settings::kDefaultData, settings::kHomePage, settings::kDefaultHomePage);
+        settings_.ReadText(settings::kHomePage);
     const auto result =
         reinterpret_cast<INT_PTR>(ShellExecuteA(m_hWnd, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result < kFirstShellSuccess) ShowMessage(m_hWnd, text::kHomePageFailed, MessageKind::Warning);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calendar/core/CalendarModel.h"
+#include "services/core/SettingsSchema.h"
 
 // Colours are colour references: 0x00BBGGRR, red in the low byte.
 struct CalendarStyle {
@@ -35,26 +36,32 @@ struct CalendarStyle {
     std::int32_t height = 0;
 };
 
-// The keys of the stored fields, all in one settings section.
-namespace calendar_key {
-constexpr char kSection[] = "DefaultData";
-constexpr char kColSunday[] = "Cal_ColSunday";
-constexpr char kColSaturday[] = "Cal_ColSaturday";
-constexpr char kColHoliday[] = "Cal_ColHoliday";
-constexpr char kColWeekday[] = "Cal_ColWeekday";
-constexpr char kColYear[] = "Cal_ColYear";
-constexpr char kColMonth[] = "Cal_ColMonth";
-constexpr char kColShadow[] = "Cal_ColShadow";
-constexpr char kColFrame[] = "Cal_ColWaku";
-constexpr char kUseShadow[] = "Cal_UseShadow";
-constexpr char kUseFrame[] = "Cal_UseWaku";
-constexpr char kFontName[] = "Cal_FontName";
-constexpr char kFontStyle[] = "Cal_FontStyle";
-constexpr char kFontSize[] = "Cal_FontSize";
-constexpr char kMargin[] = "Cal_Margine";
-constexpr char kSpacing[] = "Cal_MargSpace";
-constexpr char kPattern[] = "Cal_Pattern";
-}  // namespace calendar_key
+// The stored fields with their settings keys: the style store and the
+// monthly refresh's plan file keep the same fields under the same names.
+struct StyleColourField {
+    const settings::Key& key;
+    std::uint32_t CalendarStyle::*field;
+};
+struct StyleNumberField {
+    const settings::Key& key;
+    std::int32_t CalendarStyle::*field;
+};
+inline constexpr StyleColourField kStyleColourFields[] = {
+    {settings::kCalendarSundayColour, &CalendarStyle::sundayColour},
+    {settings::kCalendarSaturdayColour, &CalendarStyle::saturdayColour},
+    {settings::kCalendarHolidayColour, &CalendarStyle::holidayColour},
+    {settings::kCalendarWeekdayColour, &CalendarStyle::weekdayColour},
+    {settings::kCalendarYearColour, &CalendarStyle::yearColour},
+    {settings::kCalendarMonthColour, &CalendarStyle::monthColour},
+    {settings::kCalendarShadowColour, &CalendarStyle::shadowColour},
+    {settings::kCalendarFrameColour, &CalendarStyle::frameColour},
+};
+inline constexpr StyleNumberField kStyleNumberFields[] = {
+    {settings::kCalendarUseShadow, &CalendarStyle::useShadow}, {settings::kCalendarUseFrame, &CalendarStyle::useFrame},
+    {settings::kCalendarFontStyle, &CalendarStyle::fontStyle}, {settings::kCalendarFontSize, &CalendarStyle::fontSize},
+    {settings::kCalendarMargin, &CalendarStyle::margin},       {settings::kCalendarSpacing, &CalendarStyle::spacing},
+    {settings::kCalendarPattern, &CalendarStyle::pattern},
+};
 
 // The ranges of the stored numbers: what the style dialog offers.
 constexpr int kMinFontSize = 8;

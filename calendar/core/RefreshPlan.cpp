@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -12,31 +13,6 @@ constexpr char kFirstLine[] = "PinboardWallCalendarRefresh=1";
 // Far enough for any screen and any month a calendar shows.
 constexpr long long kMaxCoordinate = 1 << 20;
 constexpr int kMaxOffset = 12 * 200;
-
-struct IntField {
-    const char* key;
-    std::int32_t CalendarStyle::*field;
-};
-
-// Each stored style number under its settings key.
-constexpr IntField kStyleFields[] = {
-    {calendar_key::kUseShadow, &CalendarStyle::useShadow}, {calendar_key::kUseFrame, &CalendarStyle::useFrame},
-    {calendar_key::kFontStyle, &CalendarStyle::fontStyle}, {calendar_key::kFontSize, &CalendarStyle::fontSize},
-    {calendar_key::kMargin, &CalendarStyle::margin},       {calendar_key::kSpacing, &CalendarStyle::spacing},
-    {calendar_key::kPattern, &CalendarStyle::pattern},
-};
-
-struct ColourField {
-    const char* key;
-    std::uint32_t CalendarStyle::*field;
-};
-
-constexpr ColourField kColourFields[] = {
-    {calendar_key::kColSunday, &CalendarStyle::sundayColour},   {calendar_key::kColSaturday, &CalendarStyle::saturdayColour},
-    {calendar_key::kColHoliday, &CalendarStyle::holidayColour}, {calendar_key::kColWeekday, &CalendarStyle::weekdayColour},
-    {calendar_key::kColYear, &CalendarStyle::yearColour},       {calendar_key::kColMonth, &CalendarStyle::monthColour},
-    {calendar_key::kColShadow, &CalendarStyle::shadowColour},   {calendar_key::kColFrame, &CalendarStyle::frameColour},
-};
 
 // A whole decimal number within low..high.
 bool ParseNumber(const std::string& text, long long low, long long high, long long& out) {
@@ -102,20 +78,20 @@ bool ParseLine(const std::string& key, const std::string& value, RefreshPlan& pl
         if (plan.count >= kCalendarSlots) return false;
         return ParseCalendar(value, plan.calendars[plan.count++]);
     }
-    if (key == calendar_key::kFontName) {
+    if (key == settings::kCalendarFontName.name) {
         if (value.size() >= sizeof plan.style.fontName) return false;
         std::memcpy(plan.style.fontName, value.c_str(), value.size() + 1);
         return seen.font = true;
     }
-    for (const IntField& field : kStyleFields) {
-        if (key != field.key) continue;
+    for (const StyleNumberField& field : kStyleNumberFields) {
+        if (key != field.key.name) continue;
         if (!ParseNumber(value, -1000, 1000, number)) return false;
         plan.style.*field.field = static_cast<std::int32_t>(number);
         ++seen.ints;
         return true;
     }
-    for (const ColourField& field : kColourFields) {
-        if (key != field.key) continue;
+    for (const StyleColourField& field : kStyleColourFields) {
+        if (key != field.key.name) continue;
         if (!ParseNumber(value, 0, 0xFFFFFF, number)) return false;
         plan.style.*field.field = static_cast<std::uint32_t>(number);
         ++seen.colours;
@@ -134,9 +110,9 @@ std::string FormatRefreshPlan(const RefreshPlan& plan) {
     out << "baked=" << baked << "\n";
     out << "size=" << plan.wallpaperSize << "\n";
     out << "time=" << plan.wallpaperTime << "\n";
-    for (const ColourField& field : kColourFields) out << field.key << "=" << plan.style.*field.field << "\n";
-    for (const IntField& field : kStyleFields) out << field.key << "=" << plan.style.*field.field << "\n";
-    out << calendar_key::kFontName << "=" << plan.style.fontName << "\n";
+    for (const StyleColourField& field : kStyleColourFields) out << field.key.name << "=" << plan.style.*field.field << "\n";
+    for (const StyleNumberField& field : kStyleNumberFields) out << field.key.name << "=" << plan.style.*field.field << "\n";
+    out << settings::kCalendarFontName.name << "=" << plan.style.fontName << "\n";
     for (int i = 0; i < plan.count && i < kCalendarSlots; ++i) {
         const RefreshCalendar& c = plan.calendars[i];
         out << "calendar=" << c.x << "," << c.y << "," << c.offset << "\n";
@@ -157,8 +133,8 @@ bool ParseRefreshPlan(const std::string& text, RefreshPlan& plan) {
         if (equals == std::string::npos || !ParseLine(line.substr(0, equals), line.substr(equals + 1), plan, seen))
             return false;
     }
-    constexpr int kInts = sizeof kStyleFields / sizeof kStyleFields[0];
-    constexpr int kColours = sizeof kColourFields / sizeof kColourFields[0];
+    constexpr int kInts = static_cast<int>(std::size(kStyleNumberFields));
+    constexpr int kColours = static_cast<int>(std::size(kStyleColourFields));
     return seen.baked && seen.size && seen.time && seen.font && seen.ints == kInts && seen.colours == kColours &&
            plan.count > 0;
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "services/core/SettingsSchema.h"
+
 using namespace changer_list;
 
 namespace {
@@ -35,7 +37,7 @@ bool IsAbsolute(const std::string& path) {
 
 std::string ListKey(int index) {
     char key[32];
-    std::snprintf(key, sizeof key, "LIST%04d", index);
+    std::snprintf(key, sizeof key, "%s%04d", settings::kChangerListEntryPrefix, index);
     return key;
 }
 
@@ -74,8 +76,11 @@ int BuildList(const std::vector<std::string>& sources, int order, const FolderLi
         if (written >= kEntryLimit) break;
         std::vector<FileEntry> entries = list(folder);
         OrderEntries(entries, order, draw);
-        for (const FileEntry& entry : entries)
-            if (entry.kind == kEntryFile) sink(written++, entry);
+        for (const FileEntry& entry : entries) {
+            if (entry.kind != kEntryFile) continue;
+            if (!sink(written, entry)) return written;
+            ++written;
+        }
     }
     return written;
 }

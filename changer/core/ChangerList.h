@@ -10,17 +10,9 @@
 #include "base/FolderListing.h"
 
 namespace changer_list {
-constexpr char kSection[] = "CHANGER_LIST";
-constexpr char kDataCount[] = "DataCount";    // "WALL_CHANGER": entries of the list file
-constexpr char kNowPos[] = "NowPos";          // "WALL_CHANGER": the entry shown last, -1 for none
-constexpr char kFolderEntry[] = "FOLDER_ENTRY";  // 0 albums, 1 chosen folders, 2 both (default 0)
-constexpr char kFolderPrefix[] = "ADD_FOLDER";   // ADD_FOLDER_00 to ADD_FOLDER_98
-constexpr char kOrder[] = "ORDER";            // 0 ascending, 1 descending, else random (default 2)
-constexpr char kAlbumFolder[] = "ALBUM\\";    // the album folder, beside the program
 constexpr int kMaxFolders = 99;
 // No further folder is started once this many entries are written.
 constexpr int kEntryLimit = 9999;
-constexpr int kShuffledOrder = 2;
 }  // namespace changer_list
 
 // A value 0 to 32767 of the process's pseudo-random generator.
@@ -47,12 +39,13 @@ void OrderEntries(std::vector<FileEntry>& entries, int order, const RandomDraw& 
 // Lists one folder's direct entries (files, subfolders, the parent entry);
 // nothing for a folder that cannot be listed.
 using FolderLister = std::function<std::vector<FileEntry>(const std::string& folder)>;
-// Receives each file of the list with its index.
-using ListSink = std::function<void(int index, const FileEntry& file)>;
+// Writes each file of the list with its index; false when it could not.
+using ListSink = std::function<bool(int index, const FileEntry& file)>;
 
 // Lists the sources in order, each ordered by order, and hands every file on
 // with consecutive indexes from 0; a source is started only while fewer than
-// 9999 files were handed on. Returns the number of files.
+// 9999 files were handed on. The list ends at the first file the sink could
+// not write, so that it never has a gap. Returns the number of files written.
 int BuildList(const std::vector<std::string>& sources, int order, const FolderLister& list, const RandomDraw& draw,
               const ListSink& sink);
 

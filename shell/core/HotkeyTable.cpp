@@ -54,12 +54,6 @@ void SetHotkeyValue(HotkeyEntry& row, std::int32_t value) {
     row.modifiers = static_cast<std::uint16_t>((value >> 8) & 0xFF);
 }
 
-std::string HotkeyKeyName(int id) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%s_%02d", hotkey_settings::kKeyPrefix, id);
-    return name;
-}
-
 unsigned RegisterModifiers(std::uint16_t modifiers) {
     unsigned mod = 0;
     if (modifiers & kHotkeyCtrl) mod |= kModControl;

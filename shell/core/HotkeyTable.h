@@ -35,17 +35,10 @@ constexpr unsigned kModControl = 2;
 constexpr unsigned kModShift = 4;
 constexpr unsigned kModWin = 8;
 
-namespace hotkey_settings {
-constexpr char kSection[] = "HOTKEY_SETUP";
-constexpr char kKeyPrefix[] = "KEYINFO";
-}  // namespace hotkey_settings
-
 // Fills the table with the built-in rows in table order, every value 0, and the end row.
 void CopyBuiltInHotkeys(HotkeyTable& table);
 // Sets the row's value and splits it into key (low byte) and modifiers (second byte).
 void SetHotkeyValue(HotkeyEntry& row, std::int32_t value);
-// The settings key of hotkey id: "KEYINFO_00" to "KEYINFO_15".
-std::string HotkeyKeyName(int id);
 // RegisterHotKey's modifiers for the stored modifier flags.
 unsigned RegisterModifiers(std::uint16_t modifiers);
 // The menu command hotkey id runs; 0 for an id outside 0 to 15.

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "services/core/SettingsSchema.h"
+
 namespace iconcolours {
 
 // A Windows colour reference (red in the lowest byte); kNone as a text
@@ -12,17 +14,12 @@ using Colour = std::uint32_t;
 constexpr Colour kNone = 0xFFFFFFFFu;
 constexpr Colour kBlack = 0;
 
-// Settings of "DefaultData".
-constexpr char kSettingFlagKey[] = "DISettingFlag";
-constexpr char kTextModeKey[] = "DITextColMode";
-constexpr char kBackModeKey[] = "DIBackColMode";
-constexpr char kTextColourKey[] = "DITextCol";
-constexpr char kBackColourKey[] = "DIBackCol";
-
 enum TextMode { kTextShell = 0, kTextChosen = 1 };
 enum BackMode { kBackShell = 0, kBackTransparent = 1, kBackChosen = 2 };
-constexpr int kDefaultTextMode = kTextShell;
-constexpr int kDefaultBackMode = kBackTransparent;
+// What a missing or unknown stored mode means.
+constexpr int kDefaultTextMode = settings::kIconTextMode.fallback;
+constexpr int kDefaultBackMode = settings::kIconBackMode.fallback;
+static_assert(kDefaultTextMode == kTextShell && kDefaultBackMode == kBackTransparent, "the modes' defaults");
 
 // A text colour and a text background colour.
 struct CaptionColours {

@@ -117,6 +117,7 @@ TEST(ChangerListTest, ShuffleOfALongListKeepsEachEntryOnceAndMovesTheLastOnes) {
 struct FakeFolders {
     std::map<std::string, std::vector<FileEntry>> folders;
     std::vector<std::string> written;
+    int writable = -1;  // entries the disk takes before it is full; -1 without end
 
     FolderLister Lister() {
         return [this](const std::string& folder) {
@@ -127,7 +128,9 @@ struct FakeFolders {
     ListSink Sink() {
         return [this](int index, const FileEntry& file) {
             EXPECT_EQ(index, static_cast<int>(written.size()));
+            if (writable >= 0 && index >= writable) return false;
             written.push_back(file.path);
+            return true;
         };
     }
 };
@@ -160,6 +163,15 @@ TEST(ChangerListTest, NoFolderIsStartedOnce9999FilesAreWritten) {
     disk.folders["A\\"].resize(4998);
     // 9998 before C: C is read whole, past 9999.
     EXPECT_EQ(BuildList({"A\\", "B\\", "C\\"}, 0, disk.Lister(), Sequence({0}), disk.Sink()), 14998);
+}
+
+TEST(ChangerListTest, TheListEndsAtTheFirstEntryThatCouldNotBeWritten) {
+    FakeFolders disk;
+    disk.folders["A\\"] = {Entry(kEntryFile, "A\\", "1.jpg"), Entry(kEntryFile, "A\\", "2.jpg")};
+    disk.folders["B\\"] = {Entry(kEntryFile, "B\\", "3.jpg")};
+    disk.writable = 1;
+    EXPECT_EQ(BuildList({"A\\", "B\\"}, 0, disk.Lister(), Sequence({0}), disk.Sink()), 1);
+    EXPECT_EQ(disk.written, std::vector<std::string>{"A\\1.jpg"}) << "nothing after the failed one";
 }
 
 TEST(ChangerListTest, RelativeEntriesAreTakenBesideTheProgram) {

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "services/core/SettingsSchema.h"
+
 namespace {
 
 HotkeyEntry RowWithValue(std::int32_t value) {
@@ -52,11 +54,12 @@ TEST(HotkeyTable, IdsOutsideTheTableRunNothing) {
 }
 
 TEST(HotkeyTable, StoredKeysAreNamedByTheIdWithTwoDigits) {
-    EXPECT_EQ(HotkeyKeyName(0), "KEYINFO_00");
-    EXPECT_EQ(HotkeyKeyName(6), "KEYINFO_06");
-    EXPECT_EQ(HotkeyKeyName(15), "KEYINFO_15");
+    const auto name = [](int id) { return settings::NumberedKeyName(settings::kHotkeys, id); };
+    EXPECT_EQ(name(0), "KEYINFO_00");
+    EXPECT_EQ(name(6), "KEYINFO_06");
+    EXPECT_EQ(name(15), "KEYINFO_15");
     std::set<std::string> names;
-    for (int id = 0; id < kHotkeyCount; ++id) names.insert(HotkeyKeyName(id));
+    for (int id = 0; id < kHotkeyCount; ++id) names.insert(name(id));
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kHotkeyCount));
 }
 

@@ -159,10 +159,10 @@ TEST_F(ProgramWalk, ExitLeavesTheSessionsFilesAndNothingElse) {
 
     // What the walk set: the plug-in folder seeded at the start, the places of
     // the windows it opened, the layout Wallpaper Direct used last (tiled).
-    EXPECT_EQ(Upper(Setting(folder_, settings::kDefaultData, settings::kSpiFold)), Upper(folder_ + "\\plugins"));
-    for (const char* placement : {settings::kInputWindowData, settings::kAlbumWindowData, settings::kDirectWindowData})
+    EXPECT_EQ(Upper(Setting(folder_, settings::kDefaultData, settings::kSpiFold.name)), Upper(folder_ + "\\plugins"));
+    for (const char* placement : {settings::kInputWindowData.name, settings::kAlbumWindowData.name, settings::kDirectWindowData.name})
         EXPECT_FALSE(Setting(folder_, settings::kSystemData, placement).empty()) << placement;
-    EXPECT_EQ(Setting(folder_, settings::kDefaultData, settings::kDirectLayout), "1");
+    EXPECT_EQ(Setting(folder_, settings::kDefaultData, settings::kDirectLayout.name), "1");
 
     // Nothing but the files the help page names, and what the walk put there.
     const std::vector<std::string> documented = {

@@ -254,9 +254,9 @@ std::string FolderOf(const std::string& path) { return path.substr(0, path.find_
 // The list file's entries in order.
 std::vector<std::string> ChangerListEntries(const WalkedProgram& program) {
     std::vector<char> section(1 << 16);
-    const DWORD length = GetPrivateProfileSectionA(changer_list::kSection, section.data(),
+    const DWORD length = GetPrivateProfileSectionA(settings::kChangerListSection, section.data(),
                                                    static_cast<DWORD>(section.size()),
-                                                   InFolder(program, kChangerListName).c_str());
+                                                   InFolder(program, settings::kChangerListFileName).c_str());
     std::vector<std::string> entries;
     for (const char* line = section.data(); line < section.data() + length && *line; line += std::strlen(line) + 1) {
         const char* value = std::strchr(line, '=');
@@ -310,9 +310,9 @@ void BakeCalendar(WalkedProgram& program) {
         << "the desktop shows " << same * 100 << " % of the calendar";
     ShootScreenWhenAsked("4-calendar-baked");
     // The mode's style (as it started: no style was chosen) and placement, stored at its close.
-    EXPECT_EQ(SettingText(program, calendar_key::kSection, calendar_key::kPattern),
+    EXPECT_EQ(SettingText(program, settings::kDefaultData, settings::kCalendarPattern.name),
               std::to_string(CalendarStyle{}.pattern));
-    EXPECT_NE(SettingText(program, settings::kSystemData, settings::kCalendarWindowData), "");
+    EXPECT_NE(SettingText(program, settings::kSystemData, settings::kCalendarWindowData.name), "");
 }
 
 void ChangeWallpaperByChanger(WalkedProgram& program, const WalkPictures& pictures) {
@@ -338,25 +338,25 @@ void ChangeWallpaperByChanger(WalkedProgram& program, const WalkPictures& pictur
     ASSERT_TRUE(Confirm(program, dialog)) << "the changer's settings stayed open";
     EXPECT_TRUE(NothingLeftOpen(program));
 
-    const std::string firstFolderKey = std::string(changer_list::kFolderPrefix) + "_00";
+    const std::string firstFolderKey = settings::NumberedKeyName(settings::kChangerFolders, 0);
     EXPECT_EQ(SettingText(program, settings::kWallChanger, firstFolderKey.c_str()), folder);
     // Every picture of the folder, in name order.
     std::vector<std::string> expected = pictures.photos;
     expected.push_back(pictures.png);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ChangerListEntries(program), expected);
-    EXPECT_EQ(SettingText(program, settings::kWallChanger, changer_list::kDataCount), std::to_string(expected.size()));
+    EXPECT_EQ(SettingText(program, settings::kWallChanger, settings::kChangerDataCount.name), std::to_string(expected.size()));
 
     const std::string wallpaperBefore = ReadTextFile(WallpaperFile(program));
     ASSERT_TRUE(program.ChooseFromTray(ID_TRAY_CHANGER_NEXT));
-    EXPECT_TRUE(WaitUntil([&] { return SettingText(program, settings::kWallChanger, changer_list::kNowPos) == "0"; }))
+    EXPECT_TRUE(WaitUntil([&] { return SettingText(program, settings::kWallChanger, settings::kChangerNowPos.name) == "0"; }))
         << "the change did not reach the first picture";
     EXPECT_TRUE(WaitUntil([&] { return ReadTextFile(WallpaperFile(program)) != wallpaperBefore; }))
         << "the wallpaper stayed as it was";
     EXPECT_EQ(InstalledWallpaper(), WallpaperFile(program));
     ShootScreenWhenAsked("5-changer-wallpaper");
     EXPECT_TRUE(NothingLeftOpen(program));
-    EXPECT_NE(SettingText(program, settings::kWallChanger, changer_settings::kRunning), "1")
+    EXPECT_NE(SettingText(program, settings::kWallChanger, settings::kChangerRunning.name), "1")
         << "the timed changer was left on";
 }
 
@@ -387,9 +387,9 @@ void TestIconColours(WalkedProgram& program) {
     EXPECT_TRUE(NothingLeftOpen(program));
 
     const char* section = settings::kDefaultData;
-    EXPECT_EQ(SettingText(program, section, iconcolours::kTextModeKey), std::to_string(iconcolours::kTextChosen));
-    EXPECT_EQ(SettingText(program, section, iconcolours::kBackModeKey), std::to_string(iconcolours::kBackShell));
-    EXPECT_EQ(SettingText(program, section, iconcolours::kTextColourKey), std::to_string(kChosenText));
+    EXPECT_EQ(SettingText(program, section, settings::kIconTextMode.name), std::to_string(iconcolours::kTextChosen));
+    EXPECT_EQ(SettingText(program, section, settings::kIconBackMode.name), std::to_string(iconcolours::kBackShell));
+    EXPECT_EQ(SettingText(program, section, settings::kIconTextColour.name), std::to_string(kChosenText));
 }
 
 void ConfirmSettingsSheet(WalkedProgram& program) {
@@ -412,8 +412,8 @@ void ConfirmSettingsSheet(WalkedProgram& program) {
     EXPECT_TRUE(NothingLeftOpen(program));
 
     const char* section = settings::kDefaultData;
-    EXPECT_EQ(SettingText(program, section, settings::kMouseResizeKeepsRatio), keepsRatio ? "1" : "0");
-    EXPECT_EQ(SettingText(program, section, settings::kFrameWidth), std::to_string(kFrameWidth));
+    EXPECT_EQ(SettingText(program, section, settings::kMouseResizeKeepsRatio.name), keepsRatio ? "1" : "0");
+    EXPECT_EQ(SettingText(program, section, settings::kFrameWidth.name), std::to_string(kFrameWidth));
 }
 
 }  // namespace walk

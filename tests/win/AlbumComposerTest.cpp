@@ -256,7 +256,7 @@ protected:
     // "GRAPH_HOKAN_FLG" set to the text, or removed for null.
     static void SetInterpolation(const char* value) {
         const CSettingIO stored;
-        WritePrivateProfileStringA(settings::kDefaultData, settings::kPhotoInterpolation, value, stored.Path());
+        WritePrivateProfileStringA(settings::kDefaultData, settings::kPhotoInterpolation.name, value, stored.Path());
     }
 
     // A photo pinned in the slot with its window's corner at the point.

@@ -240,7 +240,7 @@ TEST_F(AlbumListDlgTest, ListsTheAlbumsOldestFirstWithEveryButtonWaitingForASele
         EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_ALBUM_PREVIEW_ON), BST_CHECKED);
         EXPECT_EQ(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST, 0) << "front, but not top-most";
     }), 1);
-    EXPECT_EQ(Stored(settings::kPreviewMode), 1);
+    EXPECT_EQ(Stored(settings::kPreviewMode.name), 1);
 }
 
 TEST_F(AlbumListDlgTest, EmptyFolderGivesAnEmptyListWithTheFourButtonsDisabled) {
@@ -277,8 +277,8 @@ TEST_F(AlbumListDlgTest, HeadingClicksSortAsTextBothWaysAndStoreTheOrder) {
             SCOPED_TRACE(click.column);
             ClickHeading(ListOf(dialog), click.column);
             EXPECT_EQ(Rows(dialog), click.rows);
-            EXPECT_EQ(Stored(settings::kAlbumSortDirection), click.storedDirection);
-            EXPECT_EQ(Stored(settings::kAlbumSortColumn), click.storedColumn);
+            EXPECT_EQ(Stored(settings::kAlbumSortDirection.name), click.storedDirection);
+            EXPECT_EQ(Stored(settings::kAlbumSortColumn.name), click.storedColumn);
         }
     });
 }
@@ -297,8 +297,8 @@ TEST_F(AlbumListDlgTest, NextStartSortsAsStoredAndItsFirstClickTurnsTheDirection
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column);
-        ASSERT_TRUE(settings_.WriteInt(settings::kDefaultData, settings::kAlbumSortDirection, c.direction));
-        ASSERT_TRUE(settings_.WriteInt(settings::kDefaultData, settings::kAlbumSortColumn, c.column));
+        ASSERT_TRUE(settings_.WriteInt(settings::kDefaultData, settings::kAlbumSortDirection.name, c.direction));
+        ASSERT_TRUE(settings_.WriteInt(settings::kDefaultData, settings::kAlbumSortColumn.name, c.column));
         Run([&](HWND dialog) {
             EXPECT_EQ(Rows(dialog), c.atStart);
             ClickHeading(ListOf(dialog), c.column > 3 ? 3 : c.column);
@@ -553,8 +553,8 @@ TEST_F(AlbumListDlgTest, PreviewFitsThePictureInsideTheFrame) {
     // "ALBUM_PREV_HOKAN": the preview resampled once, or only stretched as drawn.
     for (int interpolate : {1, 0}) {
         SCOPED_TRACE(interpolate);
-        ASSERT_TRUE(settings_.WriteInt(settings::kDefaultData, settings::kAlbumPreviewInterpolation, interpolate));
-        ASSERT_TRUE(settings_.WriteInt(settings::kDefaultData, settings::kPreviewMode, 1));
+        ASSERT_TRUE(settings_.WriteInt(settings::kDefaultData, settings::kAlbumPreviewInterpolation.name, interpolate));
+        ASSERT_TRUE(settings_.WriteInt(settings::kDefaultData, settings::kPreviewMode.name, 1));
         Run([&](HWND dialog) {
             HWND preview = GetDlgItem(dialog, IDC_ALBUM_PREVIEW);
             // The preview area, inside its frame right 200 and bottom 150, and the list below it.
@@ -587,7 +587,7 @@ TEST_F(AlbumListDlgTest, PreviewFitsThePictureInsideTheFrame) {
             EXPECT_EQ(pixel(100, 75), background);
         });
     }
-    EXPECT_EQ(Stored(settings::kPreviewMode), 0);
+    EXPECT_EQ(Stored(settings::kPreviewMode.name), 0);
     Run([&](HWND dialog) {
         EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_ALBUM_PREVIEW_ON), BST_UNCHECKED);
         ClickButton(dialog, IDC_ALBUM_PREVIEW_ON);
@@ -598,7 +598,7 @@ TEST_F(AlbumListDlgTest, PreviewFitsThePictureInsideTheFrame) {
         GetClientRect(GetDlgItem(dialog, IDC_ALBUM_PREVIEW), &inside);
         EXPECT_EQ(GetPixel(dc.Get(), inside.right / 2, inside.bottom / 2), kRed);
     });
-    EXPECT_EQ(Stored(settings::kPreviewMode), 1);
+    EXPECT_EQ(Stored(settings::kPreviewMode.name), 1);
 }
 
 TEST_F(AlbumListDlgTest, WindowKeepsItsLeastSizeAndControlsFollowItsEdges) {
@@ -651,7 +651,7 @@ TEST_F(AlbumListDlgTest, PlacementIsStoredAtCloseAndRestoredWithTheControlsFollo
         SetWindowPos(dialog, nullptr, 40, 30, 560, 420, SWP_NOZORDER);
     });
     WindowData stored{};
-    ASSERT_EQ(settings_.ReadWindowData(settings::kAlbumWindowData, stored), 1);
+    ASSERT_EQ(settings_.ReadWindowData(settings::kAlbumWindowData.name, stored), 1);
     EXPECT_EQ(stored.showCmd, SW_SHOWNORMAL);
     EXPECT_EQ(stored.normalLeft, 40);
     EXPECT_EQ(stored.normalTop, 30);
@@ -672,7 +672,7 @@ TEST_F(AlbumListDlgTest, PlacementIsStoredAtCloseAndRestoredWithTheControlsFollo
 
     // A placement stored minimised opens normally.
     stored.showCmd = SW_SHOWMINIMIZED;
-    ASSERT_EQ(settings_.WriteWindowData(settings::kAlbumWindowData, stored), 1);
+    ASSERT_EQ(settings_.WriteWindowData(settings::kAlbumWindowData.name, stored), 1);
     Run([&](HWND dialog) {
         EXPECT_FALSE(IsIconic(dialog));
         EXPECT_TRUE(IsWindowVisible(dialog));

@@ -96,13 +96,13 @@ protected:
         const struct {
             const char* key;
             int value;
-        } values[] = {{settings::kBackMode, AlbumBackground::kOwnColour},
-                      {settings::kBackColour, static_cast<int>(kBackground)},
-                      {settings::kGridStep, 1},
-                      {settings::kFrameWidth, 0},
-                      {settings::kPhotoInterpolation, 1}};
+        } values[] = {{settings::kBackMode.name, AlbumBackground::kOwnColour},
+                      {settings::kBackColour.name, static_cast<int>(kBackground)},
+                      {settings::kGridStep.name, 1},
+                      {settings::kFrameWidth.name, 0},
+                      {settings::kPhotoInterpolation.name, 1}};
         for (const auto& entry : values) settings_.WriteInt(settings::kDefaultData, entry.key, entry.value);
-        settings_.WriteString(settings::kDefaultData, settings::kSpiFold, "");
+        settings_.WriteString(settings::kDefaultData, settings::kSpiFold.name, "");
     }
     void TearDown() override { RemoveTree(folder_.substr(0, folder_.size() - 1)); }
 
@@ -194,7 +194,7 @@ TEST_F(AlbumMaking, DroppedMovedAndComposedPhotosBecomeTheAlbumAndTheWallpaper) 
 TEST_F(AlbumMaking, WritesTheDesktopWithPinnedPhotosWhenAsked) {
     const char* out = std::getenv("PINWALL_EDITOR_PICTURE");
     if (!out || !*out) GTEST_SKIP() << "PINWALL_EDITOR_PICTURE names no file";
-    settings_.WriteInt(settings::kDefaultData, settings::kFrameWidth, 6);
+    settings_.WriteInt(settings::kDefaultData, settings::kFrameWidth.name, 6);
     const std::string pictures = PINWALL_TEST_PICTURES "/libjpeg-turbo/testimages/";
     const struct {
         const char* file;

@@ -84,9 +84,9 @@ TEST_F(BackgroundDlgTest, StartValuesComeFromTheSettingsWithTheirDefaultsAndLimi
         {-1, 0, 0, AlbumBackground::kOverWallpaper, 0, 1},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(store.WriteInt(settings::kDefaultData, settings::kBackMode, c.mode));
-        ASSERT_TRUE(store.WriteInt(settings::kDefaultData, settings::kBackColour, c.colour));
-        ASSERT_TRUE(store.WriteInt(settings::kDefaultData, settings::kGridStep, c.step));
+        ASSERT_TRUE(store.WriteInt(settings::kDefaultData, settings::kBackMode.name, c.mode));
+        ASSERT_TRUE(store.WriteInt(settings::kDefaultData, settings::kBackColour.name, c.colour));
+        ASSERT_TRUE(store.WriteInt(settings::kDefaultData, settings::kGridStep.name, c.step));
         read = ReadAlbumBackground(store);
         EXPECT_EQ(read.mode, c.expectedMode) << c.mode;
         EXPECT_EQ(read.colour, c.expectedColour) << c.colour;
@@ -147,9 +147,9 @@ TEST_F(BackgroundDlgTest, OkWritesTheModeTheChosenColourAndTheGridStepAndGivesTh
     EXPECT_EQ(dialog.background.mode, AlbumBackground::kOwnColour);
     EXPECT_EQ(dialog.background.colour, kPicked);
     EXPECT_EQ(dialog.gridStep, 17);
-    EXPECT_EQ(Stored(settings::kBackMode), 0);
-    EXPECT_EQ(Stored(settings::kBackColour), static_cast<int>(kPicked));
-    EXPECT_EQ(Stored(settings::kGridStep), 17);
+    EXPECT_EQ(Stored(settings::kBackMode.name), 0);
+    EXPECT_EQ(Stored(settings::kBackColour.name), static_cast<int>(kPicked));
+    EXPECT_EQ(Stored(settings::kGridStep.name), 17);
     // What it wrote is what the editor reads at its next start.
     EXPECT_EQ(ReadAlbumBackground(store).colour, kPicked);
     EXPECT_EQ(ReadGridStep(store), 17);
@@ -183,7 +183,7 @@ TEST_F(BackgroundDlgTest, TheGridStepStaysWithinOneToFifty) {
     ASSERT_EQ(driver.seen().size(), 4u);
     for (size_t box = 1; box < 4; ++box) EXPECT_EQ(driver.seen()[box].text, "1 から 50 までの整数を入力してください。");
     EXPECT_EQ(dialog.gridStep, 50);
-    EXPECT_EQ(Stored(settings::kGridStep), 50);
+    EXPECT_EQ(Stored(settings::kGridStep.name), 50);
 }
 
 TEST_F(BackgroundDlgTest, CancelChangesNeitherTheValuesNorTheSettings) {

@@ -74,12 +74,12 @@ protected:
 
 TEST_F(BulkEditDlgTest, TheFirstMemoryTakesTheDefaultFrame) {
     EXPECT_TRUE(SameMemory(BulkEditMemory::Read(store), Memory(false, false, false, 100, 0, RGB(255, 255, 255))));
-    ASSERT_TRUE(store.WriteInt(settings::kDefaultData, settings::kFrameColour, static_cast<int>(kStartColour)));
+    ASSERT_TRUE(store.WriteInt(settings::kDefaultData, settings::kFrameColour.name, static_cast<int>(kStartColour)));
     const struct {
         int stored, expected;
     } widths[] = {{7, 7}, {30, 30}, {45, 30}, {-2, 0}};
     for (const auto& c : widths) {
-        ASSERT_TRUE(store.WriteInt(settings::kDefaultData, settings::kFrameWidth, c.stored));
+        ASSERT_TRUE(store.WriteInt(settings::kDefaultData, settings::kFrameWidth.name, c.stored));
         const BulkEditMemory read = BulkEditMemory::Read(store);
         EXPECT_TRUE(SameMemory(read, Memory(false, false, false, 100, c.expected, kStartColour))) << Describe(read);
     }

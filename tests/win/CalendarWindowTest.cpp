@@ -80,8 +80,8 @@ protected:
         const struct {
             const char* key;
             int value;
-        } defaults[] = {{settings::kCalendarGuide, 1}, {settings::kCalendarLinkedMove, 1},
-                        {settings::kCalendarAutoRefresh, 0}, {calendar_key::kUseFrame, 0}};
+        } defaults[] = {{settings::kCalendarGuide.name, 1}, {settings::kCalendarLinkedMove.name, 1},
+                        {settings::kCalendarAutoRefresh.name, 0}, {settings::kCalendarUseFrame.name, 0}};
         for (const auto& entry : defaults) settings.WriteInt(settings::kDefaultData, entry.key, entry.value);
         ASSERT_TRUE(window_.Create());
         windowHandle_ = window_.m_hWnd;
@@ -311,7 +311,7 @@ TEST_F(CalendarMode, SolidFillTakesTheChosenColourAndKeepsItForNextTime) {
     EXPECT_NE(PixelOf(window_.Background().Spare(), 511, 300), RGB(10, 20, 30));
     driver_.ThenClick(IDYES);
     Command(ID_CALENDAR_CLOSE);
-    EXPECT_EQ(CSettingIO().ReadInt(settings::kDefaultData, settings::kCalendarFillColour, -1), int{RGB(10, 20, 30)});
+    EXPECT_EQ(CSettingIO().ReadInt(settings::kDefaultData, settings::kCalendarFillColour.name, -1), int{RGB(10, 20, 30)});
 }
 
 // Every calendar drawn again in the current style (the style dialog's
@@ -415,8 +415,8 @@ TEST_F(CalendarMode, ClosingAsksOnlyWithCalendarsAndStoresTheFlags) {
     Command(ID_CALENDAR_CLOSE);
     EXPECT_FALSE(IsWindow(windowHandle_));
     const CSettingIO settings;
-    EXPECT_EQ(settings.ReadInt(settings::kDefaultData, settings::kCalendarLinkedMove, -1), 0);
-    EXPECT_EQ(settings.ReadInt(settings::kDefaultData, settings::kCalendarGuide, -1), 1);
+    EXPECT_EQ(settings.ReadInt(settings::kDefaultData, settings::kCalendarLinkedMove.name, -1), 0);
+    EXPECT_EQ(settings.ReadInt(settings::kDefaultData, settings::kCalendarGuide.name, -1), 1);
 }
 
 namespace {

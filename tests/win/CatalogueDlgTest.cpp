@@ -294,7 +294,7 @@ TEST_F(CatalogueDlgTest, ItemsRunParentFoldersFilesAndSkipDotNamesAndUndecodable
 }
 
 TEST_F(CatalogueDlgTest, ReportRowsNameSizeKindAndPath) {
-    Set(settings::kDirListReportMode, 1);
+    Set(settings::kDirListReportMode.name, 1);
     ASSERT_TRUE(CreateDirectoryA((folder_ + "A").c_str(), nullptr));
     WriteJpegFile(folder_ + "b.jpg", Pattern(200, 150));
     CopyArchive("c.zip");
@@ -356,7 +356,7 @@ TEST_F(CatalogueDlgTest, ActivatedItemsSendTheirPaths) {
         {false, "A", ""},
     };
     for (const auto& c : cases) {
-        Set(settings::kDirListNewWindow, c.newWindow ? 1 : 0);
+        Set(settings::kDirListNewWindow.name, c.newWindow ? 1 : 0);
         receiver_.paths.clear();
         CFolderCatalogueDlg& window = OpenFolder(folder_);
         HWND list = window.ListView();
@@ -463,7 +463,7 @@ TEST_F(CatalogueDlgTest, OneCatalogueAtATimeUnlessTheSeparateModeKeepsBoth) {
 }
 
 TEST_F(CatalogueDlgTest, ArchiveReportRowsShowZipfileSizesAndRates) {
-    Set(settings::kDirListReportMode, 1);
+    Set(settings::kDirListReportMode.name, 1);
     CArchiveCatalogueDlg& window = OpenArchive(CopyArchive());
     ASSERT_TRUE(window.IsOpen());
     HWND list = window.ListView();
@@ -498,7 +498,7 @@ TEST_F(CatalogueDlgTest, ArchiveThumbnailsAreTheSameFromMemoryAndThroughTheWorkF
     const std::string archive = CopyArchive();
     std::vector<std::vector<uint8_t>> first;
     for (int memoryMode : {1, 0}) {
-        Set(settings::kArchiveOpenMode, memoryMode);
+        Set(settings::kArchiveOpenMode.name, memoryMode);
         CArchiveCatalogueDlg& window = OpenArchive(archive);
         HWND list = window.ListView();
         ASSERT_EQ(ItemNames(list), (std::vector<std::string>{"rose.png", "small.bmp"})) << memoryMode;
@@ -650,7 +650,7 @@ TEST_F(CatalogueDlgTest, ClosingStoresThePlacementAndTheWindowKeepsItsMinimumSiz
     EXPECT_FALSE(window.IsOpen());
     EXPECT_TRUE(window.Path().empty());
     WindowData stored{};
-    EXPECT_EQ(settings_.ReadWindowData(settings::kDirListWindowData, stored), 1);
+    EXPECT_EQ(settings_.ReadWindowData(settings::kDirListWindowData.name, stored), 1);
     CFolderCatalogueDlg& again = OpenFolder(folder_);
     const RECT restored = again.GetWindowRect();
     EXPECT_EQ(restored.left, 30);

@@ -10,6 +10,7 @@
 #include "changer/ChangerList.h"
 #include "changer/ChangerWork.h"
 #include "changer/core/ChangerPicture.h"
+#include "framework/Handles.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/JpegCodec.h"
 #include "image/ImageLoader.h"
@@ -180,6 +181,31 @@ TEST_F(ChangerTest, NoPicturesLeaveNoListFile) {
     EXPECT_EQ(RebuildChangerList(), 0);
     EXPECT_FALSE(FileExists(listPath));
     EXPECT_EQ(Stored("DataCount"), 0);
+}
+
+TEST_F(ChangerTest, AListThatCannotBeWrittenOrRecordedSaysSo) {
+    WriteBmpFile(folder + "a.bmp", TwoColours(8, 8, kRed, kRed));
+    WriteBmpFile(folder + "b.bmp", TwoColours(8, 8, kRed, kRed));
+    Set("FOLDER_ENTRY", 1);
+    Set("ADD_FOLDER_00", folder);
+    Set("ORDER", 0);
+    Set("NowPos", 1);
+    // A folder where the list file goes: no entry can be written, and none is counted.
+    DeleteFileA(listPath.c_str());
+    ASSERT_TRUE(CreateDirectoryA(listPath.c_str(), nullptr));
+    EXPECT_EQ(RebuildChangerList(), 0);
+    RemoveDirectoryA(listPath.c_str());
+    EXPECT_EQ(Stored("DataCount"), 0);
+    EXPECT_EQ(Stored("NowPos"), -1);
+    // The settings held open by another program: the list is written but cannot be recorded.
+    const std::string settingsPath = CSettingIO().Path();
+    {
+        const fw::FileHandle holder(
+            CreateFileA(settingsPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(RebuildChangerList(), -1);
+    }
+    EXPECT_EQ(Stored("DataCount"), 0) << "the count of before stays";
 }
 
 TEST_F(ChangerTest, RandomOrderListsEachFileOnce) {

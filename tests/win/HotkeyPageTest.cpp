@@ -74,7 +74,7 @@ protected:
         return result;
     }
 
-    int Stored(int id) const { return store.ReadInt("HOTKEY_SETUP", HotkeyKeyName(id).c_str(), -99); }
+    int Stored(int id) const { return store.ReadInt("HOTKEY_SETUP", settings::NumberedKeyName(settings::kHotkeys, id).c_str(), -99); }
 
     CSettingIO store;
     std::vector<DialogDriver::Seen> seen;

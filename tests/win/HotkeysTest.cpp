@@ -49,7 +49,7 @@ protected:
 TEST_F(HotkeysTest, LoadsEveryStoredKeyByTheRowsId) {
     for (HotkeyEntry& row : table) SetHotkeyValue(row, 0x0F0F);  // stale values must go
     for (int id = 0; id < kHotkeyCount; ++id)
-        ASSERT_TRUE(settings.WriteInt("HOTKEY_SETUP", HotkeyKeyName(id).c_str(), 0x100 + 0x41 + id));
+        ASSERT_TRUE(settings.WriteInt("HOTKEY_SETUP", settings::NumberedKeyName(settings::kHotkeys, id).c_str(), 0x100 + 0x41 + id));
     LoadHotkeys(settings, table);
     for (int i = 0; i < kHotkeyCount; ++i) {
         SCOPED_TRACE(i);

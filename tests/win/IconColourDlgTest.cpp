@@ -50,10 +50,10 @@ protected:
 
     void StoreChoice(int textMode, int backMode, Colour text, Colour back) const {
         const char* s = settings::kDefaultData;
-        ASSERT_TRUE(store.WriteInt(s, iconcolours::kTextModeKey, textMode));
-        ASSERT_TRUE(store.WriteInt(s, iconcolours::kBackModeKey, backMode));
-        ASSERT_TRUE(store.WriteInt(s, iconcolours::kTextColourKey, static_cast<int>(text)));
-        ASSERT_TRUE(store.WriteInt(s, iconcolours::kBackColourKey, static_cast<int>(back)));
+        ASSERT_TRUE(store.WriteInt(s, settings::kIconTextMode.name, textMode));
+        ASSERT_TRUE(store.WriteInt(s, settings::kIconBackMode.name, backMode));
+        ASSERT_TRUE(store.WriteInt(s, settings::kIconTextColour.name, static_cast<int>(text)));
+        ASSERT_TRUE(store.WriteInt(s, settings::kIconBackColour.name, static_cast<int>(back)));
     }
     int Stored(const char* key) const { return store.ReadInt(settings::kDefaultData, key, -99); }
 
@@ -196,11 +196,11 @@ TEST_F(IconColourDlg, OkStoresTheModesAndTheColoursPicked) {
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(presetRed, GetRValue(kPicked));
     EXPECT_EQ(presetBlue, GetBValue(kPicked));
-    EXPECT_EQ(Stored(iconcolours::kTextModeKey), 1);
-    EXPECT_EQ(Stored(iconcolours::kBackModeKey), 2);
-    EXPECT_EQ(Stored(iconcolours::kTextColourKey), static_cast<int>(kPicked));
-    EXPECT_EQ(Stored(iconcolours::kBackColourKey), static_cast<int>(kChosenBack));
-    EXPECT_EQ(Stored(iconcolours::kSettingFlagKey), -99);
+    EXPECT_EQ(Stored(settings::kIconTextMode.name), 1);
+    EXPECT_EQ(Stored(settings::kIconBackMode.name), 2);
+    EXPECT_EQ(Stored(settings::kIconTextColour.name), static_cast<int>(kPicked));
+    EXPECT_EQ(Stored(settings::kIconBackColour.name), static_cast<int>(kChosenBack));
+    EXPECT_EQ(Stored(settings::kIconColoursOn.name), -99);
 }
 
 TEST_F(IconColourDlg, OkThatCannotStoreWarnsAndStaysOpen) {
@@ -222,7 +222,7 @@ TEST_F(IconColourDlg, OkThatCannotStoreWarnsAndStaysOpen) {
     EXPECT_EQ(driver.seen()[1].text, text::kSettingsNotStored);
     EXPECT_EQ(driver.seen()[1].icon, DialogDriver::Icon::Warning);
     RemoveDirectoryA(store.Path());
-    EXPECT_EQ(Stored(iconcolours::kTextModeKey), -99);
+    EXPECT_EQ(Stored(settings::kIconTextMode.name), -99);
 }
 
 TEST_F(IconColourDlg, HandsTheMainWindowRoleBackAsItCloses) {

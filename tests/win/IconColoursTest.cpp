@@ -22,10 +22,10 @@ protected:
 
     void StoreChoice(int textMode, int backMode, Colour text, Colour back) const {
         const char* s = settings::kDefaultData;
-        ASSERT_TRUE(store.WriteInt(s, iconcolours::kTextModeKey, textMode));
-        ASSERT_TRUE(store.WriteInt(s, iconcolours::kBackModeKey, backMode));
-        ASSERT_TRUE(store.WriteInt(s, iconcolours::kTextColourKey, static_cast<int>(text)));
-        ASSERT_TRUE(store.WriteInt(s, iconcolours::kBackColourKey, static_cast<int>(back)));
+        ASSERT_TRUE(store.WriteInt(s, settings::kIconTextMode.name, textMode));
+        ASSERT_TRUE(store.WriteInt(s, settings::kIconBackMode.name, backMode));
+        ASSERT_TRUE(store.WriteInt(s, settings::kIconTextColour.name, static_cast<int>(text)));
+        ASSERT_TRUE(store.WriteInt(s, settings::kIconBackColour.name, static_cast<int>(back)));
     }
 
     DesktopColourGuard desktopGuard;
@@ -136,12 +136,12 @@ TEST_F(IconColours, SwitchingOffGivesTheShellItsColoursAndStoresTheFlag) {
     colours.LearnBaseColours();
     EXPECT_TRUE(colours.ToggleStoredFlag());
     EXPECT_TRUE(colours.IsEnabled());
-    EXPECT_EQ(store.ReadInt(settings::kDefaultData, iconcolours::kSettingFlagKey, -5), 1);
+    EXPECT_EQ(store.ReadInt(settings::kDefaultData, settings::kIconColoursOn.name, -5), 1);
     EXPECT_EQ(shell.Colours(), (CaptionColours{kChosenText, kChosenBack}));
 
     EXPECT_TRUE(colours.ToggleStoredFlag());
     EXPECT_FALSE(colours.IsEnabled());
-    EXPECT_EQ(store.ReadInt(settings::kDefaultData, iconcolours::kSettingFlagKey, -5), 0);
+    EXPECT_EQ(store.ReadInt(settings::kDefaultData, settings::kIconColoursOn.name, -5), 0);
     EXPECT_EQ(shell.Colours(), (CaptionColours{kShellText, kNone}));
 
     // Off and already the shell's own (a transparent background): later ticks leave the system colours alone.
@@ -163,7 +163,7 @@ TEST_F(IconColours, OffWithTheShellsOwnTransparentBackgroundLeavesTheSystemColou
 TEST_F(IconColours, EndingGivesTheShellItsOwnColoursAndKeepsTheStoredFlag) {
     FakeIconShell shell(kShellText, false);
     StoreChoice(1, 1, kChosenText, kChosenBack);
-    ASSERT_TRUE(store.WriteInt(settings::kDefaultData, iconcolours::kSettingFlagKey, 1));
+    ASSERT_TRUE(store.WriteInt(settings::kDefaultData, settings::kIconColoursOn.name, 1));
     CIconColours colours;
     colours.ReadStoredFlag();
     ASSERT_TRUE(colours.IsEnabled());
@@ -174,7 +174,7 @@ TEST_F(IconColours, EndingGivesTheShellItsOwnColoursAndKeepsTheStoredFlag) {
     colours.RestoreShellColours();
     EXPECT_FALSE(colours.IsEnabled());
     EXPECT_EQ(shell.Colours(), (CaptionColours{kShellText, kDesktop}));
-    EXPECT_EQ(store.ReadInt(settings::kDefaultData, iconcolours::kSettingFlagKey, -5), 1);
+    EXPECT_EQ(store.ReadInt(settings::kDefaultData, settings::kIconColoursOn.name, -5), 1);
 }
 
 TEST_F(IconColours, OnForThisRunAppliesWithoutStoringTheFlag) {
@@ -186,7 +186,7 @@ TEST_F(IconColours, OnForThisRunAppliesWithoutStoringTheFlag) {
     colours.LearnBaseColours();
     colours.EnableForThisRun();
     EXPECT_EQ(shell.Colours(), (CaptionColours{kChosenText, kChosenBack}));
-    EXPECT_EQ(store.ReadInt(settings::kDefaultData, iconcolours::kSettingFlagKey, -5), -5);
+    EXPECT_EQ(store.ReadInt(settings::kDefaultData, settings::kIconColoursOn.name, -5), -5);
 
     CIconColours nextStart;
     nextStart.ReadStoredFlag();

@@ -74,10 +74,10 @@ protected:
         const struct {
             const char* key;
             int value;
-        } defaults[] = {{settings::kDirListNewWindow, 0}, {settings::kDirListSeparateMode, 1},
-                        {settings::kFrameWidth, 0}, {settings::kFrameColour, 0xFFFFFF}};
+        } defaults[] = {{settings::kDirListNewWindow.name, 0}, {settings::kDirListSeparateMode.name, 1},
+                        {settings::kFrameWidth.name, 0}, {settings::kFrameColour.name, 0xFFFFFF}};
         for (const auto& entry : defaults) settings_.WriteInt(settings::kDefaultData, entry.key, entry.value);
-        settings_.WriteString(settings::kDefaultData, settings::kSpiFold, "");
+        settings_.WriteString(settings::kDefaultData, settings::kSpiFold.name, "");
     }
     void TearDown() override {
         if (IsWindow(window_)) editor_.DestroyWindow();
@@ -220,8 +220,8 @@ TEST_F(LayoutEditorTest, DroppedItemsPinInTurnUntilTheFirstFailure) {
 // A folder opens a folder catalogue; with one catalogue at a time an archive then closes it.
 // A picture picked in the catalogue is pinned; the same message from anyone else is not read.
 TEST_F(LayoutEditorTest, CataloguesOpenByTheRulesAndSendTheirPictures) {
-    settings_.WriteInt(settings::kDefaultData, settings::kDirListSeparateMode, 0);
-    settings_.WriteString(settings::kDefaultData, settings::kSpiFold, PINWALL_PLUGIN_DIR);
+    settings_.WriteInt(settings::kDefaultData, settings::kDirListSeparateMode.name, 0);
+    settings_.WriteString(settings::kDefaultData, settings::kSpiFold.name, PINWALL_PLUGIN_DIR);
     CreateDirectoryA((folder_ + "photos").c_str(), nullptr);
     Picture("photos\\one.bmp", 40, 30, RGB(0, 160, 0));
     const std::string elsewhere = Picture("small.bmp");
@@ -308,8 +308,8 @@ TEST_F(LayoutEditorTest, BackgroundSettingsReachEveryPhoto) {
 
 // Only "枠を変更する": every photo re-framed, no size changed; the memory is kept for the next time.
 TEST_F(LayoutEditorTest, BulkEditWithOnlyTheFrameReframesEveryPhoto) {
-    settings_.WriteInt(settings::kDefaultData, settings::kFrameWidth, 3);
-    settings_.WriteInt(settings::kDefaultData, settings::kFrameColour, RGB(0, 0, 255));
+    settings_.WriteInt(settings::kDefaultData, settings::kFrameWidth.name, 3);
+    settings_.WriteInt(settings::kDefaultData, settings::kFrameColour.name, RGB(0, 0, 255));
     Open();
     AnswerNextBox();
     Command(ID_EDITOR_BULK_EDIT);
@@ -523,7 +523,7 @@ TEST_F(LayoutEditorTest, ComposeClosesTheEditorOnlyWhenTheAlbumIsMade) {
 
 // A press in the client area under the toolbar moves the editor; where it was closed it opens again.
 TEST_F(LayoutEditorTest, TheEditorMovesByItsClientAreaAndKeepsItsPlace) {
-    settings_.WriteString(settings::kSystemData, settings::kInputWindowData, "");
+    settings_.WriteString(settings::kSystemData, settings::kInputWindowData.name, "");
     Open();
     SetWindowPos(window_, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     const RECT bar = editor_.ToolBar().GetWindowRect();

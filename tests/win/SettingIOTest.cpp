@@ -105,13 +105,13 @@ TEST_F(SettingIOTest, LongValuesAreCutWithoutOverrun) {
 
 TEST_F(SettingIOTest, WindowDataRoundTripsAndRejectsShortRecords) {
     WindowData data{};
-    EXPECT_EQ(store.ReadWindowData(settings::kAlbumWindowData, data), 0);
+    EXPECT_EQ(store.ReadWindowData(settings::kAlbumWindowData.name, data), 0);
 
-    store.WriteString("SystemData", settings::kAlbumWindowData, "0:1:-1:-1:-1:-1:10:20:650");
-    EXPECT_EQ(store.ReadWindowData(settings::kAlbumWindowData, data), 0);
+    store.WriteString("SystemData", settings::kAlbumWindowData.name, "0:1:-1:-1:-1:-1:10:20:650");
+    EXPECT_EQ(store.ReadWindowData(settings::kAlbumWindowData.name, data), 0);
 
-    store.WriteString("SystemData", settings::kAlbumWindowData, "0:1:-1:-1:-1:-1:10:20:650:500");
-    ASSERT_EQ(store.ReadWindowData(settings::kAlbumWindowData, data), 1);
+    store.WriteString("SystemData", settings::kAlbumWindowData.name, "0:1:-1:-1:-1:-1:10:20:650:500");
+    ASSERT_EQ(store.ReadWindowData(settings::kAlbumWindowData.name, data), 1);
     EXPECT_EQ(data.showCmd, 1);
     EXPECT_EQ(data.normalLeft, 10);
     EXPECT_EQ(data.normalTop, 20);
@@ -119,11 +119,11 @@ TEST_F(SettingIOTest, WindowDataRoundTripsAndRejectsShortRecords) {
     EXPECT_EQ(data.normalBottom, 500);
 
     const WindowData placed{2, 3, -32000, -32000, -1, -1, -100, 0, 2147483647, -2147483647 - 1};
-    EXPECT_EQ(store.WriteWindowData(settings::kCalendarWindowData, placed), 1);
+    EXPECT_EQ(store.WriteWindowData(settings::kCalendarWindowData.name, placed), 1);
     EXPECT_NE(FileText().find("CalendWindowData=2:3:-32000:-32000:-1:-1:-100:0:2147483647:-2147483648"),
               std::string::npos);
     WindowData back{};
-    ASSERT_EQ(store.ReadWindowData(settings::kCalendarWindowData, back), 1);
+    ASSERT_EQ(store.ReadWindowData(settings::kCalendarWindowData.name, back), 1);
     EXPECT_EQ(std::memcmp(&back, &placed, sizeof back), 0);
 }
 
@@ -139,7 +139,7 @@ WriteResults WriteEveryKind(const CSettingIO& store) {
     const WindowData placed{0, 1, -1, -1, -1, -1, 10, 20, 650, 500};
     return {store.WriteInt("DefaultData", "SplashMode", 0), store.WriteString("DefaultData", "SpiFold", "C:\\spi"),
             store.WriteString("DefaultData", "SaveDefaultPath", std::string("C:\\保存")),
-            store.WriteWindowData(settings::kAlbumWindowData, placed)};
+            store.WriteWindowData(settings::kAlbumWindowData.name, placed)};
 }
 
 // A settings file that cannot be written: every write says so and nothing is

@@ -761,6 +761,24 @@ TEST_F(TrayChanger, OnAndOffIsStoredAndShownAndChangesAtOnceWhenAsked) {
     }
 }
 
+TEST_F(TrayChanger, AnOnOrOffThatCannotBeStoredIsTold) {
+    ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "STARTCHANGE_FLAG", 0));
+    StoreRunning(false);
+    RecordingTray& tray = MakeTray();
+    DialogDriver driver;
+    driver.ThenClick(IDOK);
+    {
+        const fw::FileHandle holder(CreateFileA(store.Path(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder);
+        tray.SendMessage(WM_COMMAND, ID_TRAY_CHANGER_ON_OFF);
+    }
+    EXPECT_TRUE(tray.IsChangerRunning()) << "on for this run";
+    ASSERT_EQ(driver.seen().size(), 1u);
+    EXPECT_EQ(driver.seen()[0].text, text::kSettingsNotStored);
+    EXPECT_EQ(driver.seen()[0].icon, DialogDriver::Icon::Warning);
+    EXPECT_EQ(store.ReadInt("WALL_CHANGER", "USEDPROC_FLAG", 0), 0);
+}
+
 TEST_F(TrayChanger, ARunningChangerChangesAtStartWhenAsked) {
     for (int changeAtStart : {0, 1}) {
         ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "STARTCHANGE_FLAG", changeAtStart));

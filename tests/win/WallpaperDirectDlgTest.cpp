@@ -193,7 +193,7 @@ TEST_F(WallpaperDirectTest, PreviewIsFittedIntoTheBoxOrDrawnAtItsOwnSize) {
     const COLORREF background = DesktopColour();
     for (int interpolate : {1, 0}) {
         SCOPED_TRACE(interpolate);
-        ASSERT_TRUE(settings_.WriteInt(settings::kDefaultData, settings::kDirectPreviewInterpolation, interpolate));
+        ASSERT_TRUE(settings_.WriteInt(settings::kDefaultData, settings::kDirectPreviewInterpolation.name, interpolate));
         CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
         Run(dialog, [&](HWND window) {
             SizePreviewBox(window, 180, 150);
@@ -328,7 +328,7 @@ TEST_F(WallpaperDirectTest, LayoutsInstallWithTheirTileFlagAndStyleAndTheLastApp
             EXPECT_EQ(DesktopRegistryText(kWallpaperValue), paths_.wallpaperFile);
             EXPECT_EQ(FileBytes(paths_.wallpaperFile), FileBytes(paths_.directFile));
         });
-        EXPECT_EQ(Stored(settings::kDirectLayout), l.layout);
+        EXPECT_EQ(Stored(settings::kDirectLayout.name), l.layout);
     }
 
     // Tile applied, then fit chosen but never applied: tile is what is stored and shown next time.
@@ -337,7 +337,7 @@ TEST_F(WallpaperDirectTest, LayoutsInstallWithTheirTileFlagAndStyleAndTheLastApp
         ClickButton(window, IDC_DIRECT_APPLY);
         ClickButton(window, IDC_DIRECT_STRETCH);
     });
-    EXPECT_EQ(Stored(settings::kDirectLayout), 1);
+    EXPECT_EQ(Stored(settings::kDirectLayout.name), 1);
     Run(nullptr, [&](HWND window) {
         EXPECT_EQ(IsDlgButtonChecked(window, IDC_DIRECT_TILE), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(window, IDC_DIRECT_CENTRE), BST_UNCHECKED);
@@ -399,7 +399,7 @@ TEST_F(WallpaperDirectTest, ComposedLayoutsFitOrCoverTheScreenKeepingTheProporti
             EXPECT_PRED2(ColoursNear, BmpColour(paths_.wallpaperFile, at.x, at.y),
                          colour == kDesktop ? DesktopColour() : colour)
                 << at.x << "," << at.y;
-        EXPECT_EQ(Stored(settings::kDirectLayout), c.button == IDC_DIRECT_KEEP_FIT ? 3 : 4);
+        EXPECT_EQ(Stored(settings::kDirectLayout.name), c.button == IDC_DIRECT_KEEP_FIT ? 3 : 4);
     }
 }
 
@@ -474,7 +474,7 @@ TEST_F(WallpaperDirectTest, MissingPathKeepsThePreviousPictureWithTheButtonDisab
 
 TEST_F(WallpaperDirectTest, DroppedFolderOrArchiveOpensACatalogueAndThePreviewStays) {
     // The archive plug-in of the program's own build reads the ZIP made by Python's zipfile.
-    ASSERT_TRUE(settings_.WriteString(settings::kDefaultData, settings::kSpiFold, PINWALL_PLUGIN_DIR));
+    ASSERT_TRUE(settings_.WriteString(settings::kDefaultData, settings::kSpiFold.name, PINWALL_PLUGIN_DIR));
     CreateDirectoryA((folder_ + "photos").c_str(), nullptr);
     WritePicture(folder_ + "photos\\one.bmp", Solid(40, 30, kGreen));
     const std::string archive = std::string(PINWALL_FIXTURES) + "/zip/python.zip";

@@ -261,8 +261,8 @@ TEST_F(WallpaperExport, AsksWithTheRememberedFolderAndFormatAndRestoresTheWorkin
     EXPECT_EQ(second.initialFolder, folder + "\\");
     EXPECT_EQ(second.fileName, kStamp);  // no comment: the album's created stamp
 
-    EXPECT_EQ(Setting(settings::kSaveDefaultPath), folder + "\\");
-    EXPECT_EQ(Setting(settings::kSaveFilterIndex), "2");
+    EXPECT_EQ(Setting(settings::kSaveDefaultPath.name), folder + "\\");
+    EXPECT_EQ(Setting(settings::kSaveFilterIndex.name), "2");
     EXPECT_EQ(CurrentDirectory(), before);
 
     PackedDib written;
@@ -298,7 +298,7 @@ TEST_F(WallpaperExport, JpegQualityIsAskedFromTheLastOneAndCancelWritesNothing) 
     }
     EXPECT_EQ(first.position, 80);
     EXPECT_EQ(first.label, "Quality  :  80%");
-    EXPECT_EQ(Setting(settings::kJpegQuality), "95");
+    EXPECT_EQ(Setting(settings::kJpegQuality.name), "95");
     PackedDib decoded;
     ASSERT_GT(ReadJpeg(decoded, In("photo.jpg").c_str(), 0), 0);
     ASSERT_EQ(decoded.Header().width, 64);
@@ -323,7 +323,7 @@ TEST_F(WallpaperExport, JpegQualityIsAskedFromTheLastOneAndCancelWritesNothing) 
     EXPECT_EQ(second.position, 95);
     EXPECT_EQ(second.label, "Quality  :  95%");
     EXPECT_FALSE(FileExists(In("cancelled.jpg")));
-    EXPECT_EQ(Setting(settings::kJpegQuality), "95");
+    EXPECT_EQ(Setting(settings::kJpegQuality.name), "95");
 }
 
 TEST_F(WallpaperExport, AHandEditedQualityOutsideItsRangeOpensAtTheNearestEnd) {
@@ -335,7 +335,7 @@ TEST_F(WallpaperExport, AHandEditedQualityOutsideItsRangeOpensAtTheNearestEnd) {
     dialog.path = In("q");
     dialog.filterIndex = 3;
     for (const auto& c : cases) {
-        settings.WriteInt(settings::kDefaultData, settings::kJpegQuality, c.stored);
+        settings.WriteInt(settings::kDefaultData, settings::kJpegQuality.name, c.stored);
         DialogDriver driver;
         LRESULT shown = -1;
         driver.Then([&](HWND window) {
@@ -387,7 +387,7 @@ TEST_F(WallpaperExport, AFailedWriteShowsItsMessageAndLeavesTheOldFileWhole) {
         held.Reset();
         EXPECT_EQ(ReadTextFile(target), "the file the user had") << c.name;
         // The settings of the dialog's answer are kept all the same.
-        EXPECT_EQ(Setting(settings::kSaveFilterIndex), std::to_string(c.filterIndex));
+        EXPECT_EQ(Setting(settings::kSaveFilterIndex.name), std::to_string(c.filterIndex));
     }
     EXPECT_EQ(FilesIn(folder).size(), 6u);  // the album and the five old files: no temporary file left
 }
@@ -452,7 +452,7 @@ TEST_F(WallpaperExport, AnAlbumThatDoesNotLoadShowsTheLoadersMessage) {
     ASSERT_EQ(driver.seen().size(), 1u);
     EXPECT_EQ(driver.seen()[0].caption, text::kLoadErrorCaption);
     EXPECT_FALSE(FileExists(In("broken.png")));
-    EXPECT_EQ(Setting(settings::kSaveFilterIndex), "2");
+    EXPECT_EQ(Setting(settings::kSaveFilterIndex.name), "2");
 }
 
 TEST_F(WallpaperExport, CancelOrNoAlbumDoesNothing) {
@@ -464,13 +464,13 @@ TEST_F(WallpaperExport, CancelOrNoAlbumDoesNothing) {
     ExportAlbumPicture(nullptr, nullptr, "c", loader, dialog.Chooser());
     EXPECT_EQ(dialog.requests.size(), 1u);
     EXPECT_EQ(FilesIn(folder).size(), 1u);
-    EXPECT_EQ(Setting(settings::kSaveDefaultPath), "<none>");
-    EXPECT_EQ(Setting(settings::kSaveFilterIndex), "<none>");
+    EXPECT_EQ(Setting(settings::kSaveDefaultPath.name), "<none>");
+    EXPECT_EQ(Setting(settings::kSaveFilterIndex.name), "<none>");
 }
 
 TEST_F(WallpaperExport, TheSystemsSaveDialogProposesTheCommentAndSavesTheChoice) {
-    settings.WriteString(settings::kDefaultData, settings::kSaveDefaultPath, folder + "\\");
-    settings.WriteInt(settings::kDefaultData, settings::kSaveFilterIndex, 2);
+    settings.WriteString(settings::kDefaultData, settings::kSaveDefaultPath.name, folder + "\\");
+    settings.WriteInt(settings::kDefaultData, settings::kSaveFilterIndex.name, 2);
     DialogDriver driver;
     std::string proposed;
     LRESULT filter = -1;
