@@ -3,6 +3,8 @@
 # Debian's source tarballs, once, into DEPS/install. The first two tarballs' test
 # pictures stay in DEPS/src for the tests. libdeflate and libwebp have stamps of
 # their own, so that a folder built before they were added only gains them.
+# libwebp gets the patches of the newest Debian revision of its release that
+# the archive serves; DEPS/install/pinwall-sources.cmake names it.
 set -euo pipefail
 
 deps=$(realpath -m "${1:?usage: build-deps.sh DEPS-FOLDER}")
@@ -17,13 +19,17 @@ deflate_tar=libdeflate_1.14.orig.tar.gz
 deflate_sum=89e7df898c37c3427b0f39aadcf733731321a278771d20fc553f92da8d4808ac
 webp_tar=libwebp_1.2.4.orig.tar.gz
 webp_sum=7bf5a8a28cc69bcfa8cb214f2c3095703c6b73ac5fba4d5480c205331d9494df
-webp_debian_tar=libwebp_1.2.4-0.2+deb12u1.debian.tar.xz
-webp_debian_sum=69cdba4dfe2e1b34d55fa80c1b29c31cacd40dd183812d6bcca7e508a2f7afcd
 jobs=$(nproc)
+
+# Debian's packaging of libwebp: that of the newest listed revision whose files
+# are here or arrive (fetch-source.sh).
+mkdir -p "$deps/download"
+fetched=$(cd "$deps/download" && "$here/fetch-source.sh" --debian libwebp "$webp_tar" "$webp_sum")
+read -r webp_debian webp_packaging <<<"$fetched"
 
 stamp="$deps/install/.built-$jpeg_sum-$png_sum"
 deflate_stamp="$deps/install/.built-deflate-$deflate_sum"
-webp_stamp="$deps/install/.built-webp-$webp_sum-$webp_debian_sum"
+webp_stamp="$deps/install/.built-webp-$webp_sum-$(sha256sum < "$deps/download/$webp_packaging" | cut -d' ' -f1)"
 # The tests need the tarballs' pictures as well as the libraries.
 pictures_present() {
   [ -d "$deps/src/libpng/contrib/pngsuite" ] && [ -d "$deps/src/libjpeg-turbo/testimages" ]
@@ -77,24 +83,23 @@ build_deflate() {
   echo "Built libdeflate 1.14 for Windows in $deps/install"
 }
 
-# libwebp with Debian's patches (among them the fix of the lossless decoder's
-# Huffman table overflow, CVE-2023-4863), through its CMake build: the decoder
-# and the demuxer only, no tools, no threads (a plug-in decodes on its
-# caller's thread); its SIMD code is chosen at run time by CPU detection.
-# WEBP_LINK_STATIC only decides how the tools would link.
+# libwebp with the patches of Debian's packaging (among them the fix of the
+# lossless decoder's Huffman table overflow, CVE-2023-4863), through its CMake
+# build: the decoder and the demuxer only, no tools, no threads (a plug-in
+# decodes on its caller's thread); its SIMD code is chosen at run time by CPU
+# detection. WEBP_LINK_STATIC only decides how the tools would link.
 build_webp() {
-  mkdir -p "$deps/download" "$deps/work"
-  (cd "$deps/download" && "$here/fetch-source.sh" libwebp "$webp_tar" "$webp_sum" &&
-    "$here/fetch-source.sh" libwebp "$webp_debian_tar" "$webp_debian_sum")
+  mkdir -p "$deps/work"
   local source="$deps/work/webp-source"
   rm -rf "$source" "$deps/work/webp"
   mkdir -p "$source"
   tar -xzf "$deps/download/$webp_tar" -C "$source" --strip-components=1
-  tar -xJf "$deps/download/$webp_debian_tar" -C "$source"
-  local patch
+  tar -xf "$deps/download/$webp_packaging" -C "$source"
+  local patch patches=()
   while read -r patch _; do
     case "$patch" in "" | "#"*) continue ;; esac
     patch -s -p1 -d "$source" < "$source/debian/patches/$patch"
+    patches+=("$patch")
   done < "$source/debian/patches/series"
   local tools=()
   for tool in ANIM_UTILS CWEBP DWEBP GIF2WEBP IMG2WEBP VWEBP WEBPINFO LIBWEBPMUX WEBPMUX EXTRAS; do
@@ -105,8 +110,20 @@ build_webp() {
     -DWEBP_USE_THREAD=OFF -DWEBP_LINK_STATIC=OFF "${tools[@]}" >/dev/null
   cmake --build "$deps/work/webp" -j"$jobs" >/dev/null
   cmake --install "$deps/work/webp" >/dev/null
+  # What was built, for the CMake build (cmake/codecs.cmake) and the version page.
+  cat > "$deps/install/pinwall-sources.cmake" <<EOF
+# Written by tools/build-deps.sh: the upstream releases built here, and the
+# Debian revision whose packaging's patches libwebp carries (the others are
+# built from the upstream tarballs alone).
+set(PINWALL_DEPS_JPEG_VERSION "2.1.5")
+set(PINWALL_DEPS_PNG_VERSION "1.6.39")
+set(PINWALL_DEPS_DEFLATE_VERSION "1.14")
+set(PINWALL_DEPS_WEBP_VERSION "1.2.4")
+set(PINWALL_DEPS_WEBP_DEBIAN_VERSION "$webp_debian")
+set(PINWALL_DEPS_WEBP_PATCHES "$(IFS=';'; echo "${patches[*]}")")
+EOF
   touch "$webp_stamp"
-  echo "Built libwebp 1.2.4 (Debian 1.2.4-0.2+deb12u1) for Windows in $deps/install"
+  echo "Built libwebp 1.2.4 (Debian $webp_debian) for Windows in $deps/install"
 }
 
 # Building libjpeg-turbo and libpng starts the install folder afresh, libdeflate and libwebp included.
