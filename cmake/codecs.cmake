@@ -24,6 +24,15 @@ if(WIN32)
   add_library(pinwall_webpdemux STATIC IMPORTED)
   set_target_properties(pinwall_webpdemux PROPERTIES IMPORTED_LOCATION "${PINWALL_DEPS_DIR}/lib/libwebpdemux.a"
                                                      INTERFACE_LINK_LIBRARIES pinwall_webp)
+  # The releases the dependency build made and the Debian revision whose patches libwebp carries.
+  if(NOT EXISTS "${PINWALL_DEPS_DIR}/pinwall-sources.cmake")
+    get_filename_component(deps_root "${PINWALL_DEPS_DIR}/.." ABSOLUTE)
+    message(FATAL_ERROR "No ${PINWALL_DEPS_DIR}/pinwall-sources.cmake: run  tools/build-deps.sh ${deps_root}  \
+(tools/build.sh does), or point PINWALL_DEPS_DIR at the install folder of such a build.")
+  endif()
+  include("${PINWALL_DEPS_DIR}/pinwall-sources.cmake")
+  set(PINWALL_WEBP_VERSION "${PINWALL_DEPS_WEBP_VERSION}")
+  set(PINWALL_WEBP_DEBIAN_VERSION "${PINWALL_DEPS_WEBP_DEBIAN_VERSION}")
 else()
   find_package(PNG REQUIRED)
   find_package(JPEG REQUIRED)
@@ -51,4 +60,11 @@ else()
   add_library(pinwall_webpdemux UNKNOWN IMPORTED)
   set_target_properties(pinwall_webpdemux PROPERTIES IMPORTED_LOCATION "${PINWALL_WEBPDEMUX_LIBRARY}"
                                                      INTERFACE_LINK_LIBRARIES pinwall_webp)
+  # Debian's libwebp-dev: the release is its package version without the epoch and the revision.
+  execute_process(COMMAND dpkg-query -W -f=\${Version} libwebp-dev OUTPUT_VARIABLE PINWALL_WEBP_DEBIAN_VERSION
+                  RESULT_VARIABLE failed ERROR_QUIET)
+  if(failed OR NOT PINWALL_WEBP_DEBIAN_VERSION MATCHES "^([0-9]+:)?(.+)-[^-]+$")
+    message(FATAL_ERROR "No version of libwebp-dev from dpkg-query: install libwebp-dev (tools/ensure-packages.sh does)")
+  endif()
+  set(PINWALL_WEBP_VERSION "${CMAKE_MATCH_2}")
 endif()

@@ -20,14 +20,14 @@ set(PINWALL_DIST_WORK ${CMAKE_BINARY_DIR}/dist-work)
 # the very sources built (tools/build-deps.sh) and from the mingw-w64 packages
 # whose zlib and runtime (winpthreads) are linked in statically.
 set(deps_src ${PINWALL_DEPS_ROOT}/src)
-set(deps_work ${PINWALL_DEPS_ROOT}/work)
+set(deps_doc ${PINWALL_DEPS_DIR}/share/doc)
 set(PINWALL_DIST_LICENCES
     "licenses/libjpeg-turbo.txt=${deps_src}/libjpeg-turbo/LICENSE.md"
     "licenses/libjpeg-turbo-IJG.txt=${deps_src}/libjpeg-turbo/README.ijg"
     "licenses/libpng.txt=${deps_src}/libpng/LICENSE"
-    "licenses/libdeflate.txt=${deps_work}/deflate/COPYING"
-    "licenses/libwebp.txt=${deps_work}/webp-source/COPYING"
-    "licenses/libwebp-PATENTS.txt=${deps_work}/webp-source/PATENTS"
+    "licenses/libdeflate.txt=${deps_doc}/libdeflate/COPYING"
+    "licenses/libwebp.txt=${deps_doc}/libwebp/COPYING"
+    "licenses/libwebp-PATENTS.txt=${deps_doc}/libwebp/PATENTS"
     "licenses/mingw-w64.txt=/usr/share/doc/mingw-w64-i686-dev/copyright")
 # zlib's notice is the opening comment of the zlib.h the build compiles with.
 find_file(PINWALL_ZLIB_HEADER zlib.h PATHS ${ZLIB_INCLUDE_DIRS} REQUIRED)

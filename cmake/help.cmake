@@ -2,10 +2,27 @@
 # Pascal's fp-utils) from the pages in docs/help. The pages are kept in UTF-8
 # and given to the compiler in Shift_JIS (code page 932), the code page the
 # Windows help viewer reads a Japanese help file's contents and index in.
-find_program(PINWALL_CHMCMD NAMES chmcmd chmcmd-3.2.2)
+# Free Pascal's tools are installed as <tool>-<release> (chmcmd-3.2.2), the
+# plain name an alternatives link: <tool>, else the newest release in PATH.
+function(pinwall_find_fpc_tool variable tool)
+  string(REPLACE ":" ";" path_folders "$ENV{PATH}")
+  set(names)
+  foreach(folder ${path_folders})
+    file(GLOB found LIST_DIRECTORIES false "${folder}/${tool}-[0-9]*")
+    foreach(file ${found})
+      get_filename_component(name "${file}" NAME)
+      list(APPEND names ${name})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  list(SORT names COMPARE NATURAL ORDER DESCENDING)
+  find_program(${variable} NAMES ${tool} ${names})
+endfunction()
+
+pinwall_find_fpc_tool(PINWALL_CHMCMD chmcmd)
 find_program(PINWALL_ICONV NAMES iconv)
 if(NOT PINWALL_CHMCMD)
-  message(FATAL_ERROR "chmcmd is missing: install fp-utils-3.2.2 (tools/ensure-packages.sh does)")
+  message(FATAL_ERROR "chmcmd is missing: install fp-utils (tools/ensure-packages.sh does)")
 endif()
 if(NOT PINWALL_ICONV)
   message(FATAL_ERROR "iconv is missing: install libc-bin")
@@ -37,7 +54,7 @@ target_compile_definitions(win_tests PRIVATE PINWALL_HELP_FILE="${PINWALL_HELP_F
 
 # The compiled file read back by Free Pascal's own reader: its contents list
 # every page of docs/help and every page is in the file.
-find_program(PINWALL_CHMLS NAMES chmls chmls-3.2.2)
+pinwall_find_fpc_tool(PINWALL_CHMLS chmls)
 if(PINWALL_CHMLS)
   add_test(NAME help_contents
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PINWALL_HELP_SOURCE} -DCHM=${PINWALL_HELP_FILE} -DCHMLS=${PINWALL_CHMLS}

@@ -88,6 +88,9 @@ foreach(mode ${PINWALL_MODES})
   pinwall_layer(pinwall_${mode}_core ${mode}/core PORTABLE LINKS pinwall_image_core pinwall_services_core)
 endforeach()
 pinwall_layer(pinwall_shell_core shell/core PORTABLE LINKS pinwall_changer_core pinwall_direct_core)
+# libwebp's headers carry no version: the version page takes it from the build (cmake/codecs.cmake).
+target_compile_definitions(pinwall_shell_core PRIVATE PINWALL_WEBP_VERSION="${PINWALL_WEBP_VERSION}"
+                                                      PINWALL_WEBP_DEBIAN_VERSION="${PINWALL_WEBP_DEBIAN_VERSION}")
 pinwall_layer(pinwall_plugin_core plugins/core PORTABLE LINKS pinwall_base pinwall_susie ZLIB::ZLIB pinwall_webpdemux)
 
 # The picture loops rely on the vectoriser, which -O2 applies only where no

@@ -131,7 +131,7 @@ constexpr char kCatalogueNoConversionBuffer[] = "画質変換用のバッファ�
 // The settings sheet: caption, version page lines, home page failure.
 constexpr char kSettingsCaption[] = "Pinboard Wall 【環境設定】";
 constexpr char kVersionProgramFormat[] = "Pinboard Wall  Ver%s";
-constexpr char kVersionLibrariesFormat[] = "libjpeg-turbo %s\nlibpng %s\nzlib %s";
+constexpr char kVersionLibrariesFormat[] = "libjpeg-turbo %s\nlibpng %s\nzlib %s\nlibwebp %s";
 constexpr char kHomePageFailed[] = "ホームページを開けませんでした。\n接続を確認して下さい。";
 constexpr char kHotkeyTaken[] = "このキーの組み合わせは既に存在します。";
 constexpr char kHotkeyActionHeading[] = "項目";

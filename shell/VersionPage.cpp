@@ -44,9 +44,9 @@ BOOL CVersionPage::OnInitDialog() {
     char line[128];
     std::snprintf(line, sizeof line, text::kVersionProgramFormat, ProgramFileVersion().c_str());
     ::SetDlgItemTextA(m_hWnd, IDC_VERSION_PROGRAM, line);
-    char libraries[160];
+    char libraries[224];
     std::snprintf(libraries, sizeof libraries, text::kVersionLibrariesFormat, JpegLibraryVersion().c_str(),
-                  PngLibraryVersion().c_str(), ZlibVersion().c_str());
+                  PngLibraryVersion().c_str(), ZlibVersion().c_str(), WebpLibraryVersion().c_str());
     ::SetDlgItemTextA(m_hWnd, IDC_VERSION_LIBRARIES, libraries);
     return CPropertyPage::OnInitDialog();
 }

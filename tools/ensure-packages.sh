@@ -9,16 +9,18 @@ packages=(
   g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev nasm
   wine wine32:i386 wine64 xvfb xauth fonts-ipafont-gothic imagemagick zip
   # The help file PinWall.chm: chmcmd compiles it, chmls reads it back in its test.
-  fp-utils-3.2.2
+  # fp-utils depends on the release's fp-utils-X.Y.Z.
+  fp-utils
   # The release packages: NSIS builds the installer, unzip reads the zip back in its test.
   nsis unzip
 )
 # The fuzz build (tools/fuzz.sh, --fuzz) needs Clang with libFuzzer and the
-# native libraries only.
+# native libraries only; libclang-rt-dev holds libFuzzer of the release's
+# default Clang, the one the clang package brings.
 fuzz_only=false
 if [ "${1:-}" = --fuzz ]; then
   fuzz_only=true
-  packages=(clang libclang-rt-14-dev make cmake googletest libpng-dev libjpeg62-turbo-dev libdeflate-dev libwebp-dev)
+  packages=(clang libclang-rt-dev make cmake googletest libpng-dev libjpeg62-turbo-dev libdeflate-dev libwebp-dev)
 fi
 
 installed() {

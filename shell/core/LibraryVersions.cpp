@@ -18,3 +18,7 @@ std::string JpegLibraryVersion() {
 std::string PngLibraryVersion() { return PNG_LIBPNG_VER_STRING; }
 
 std::string ZlibVersion() { return ZLIB_VERSION; }
+
+std::string WebpLibraryVersion() {
+    return std::string(PINWALL_WEBP_VERSION) + " (Debian " + PINWALL_WEBP_DEBIAN_VERSION + ")";
+}

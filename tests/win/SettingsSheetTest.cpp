@@ -6,9 +6,11 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <webp/decode.h>
 #include <windows.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 
 #include "resources/resource.h"
@@ -347,7 +349,15 @@ TEST_F(SettingsSheet, VersionModeShowsTheVersionTabAloneWithTheVersions) {
     EXPECT_EQ(picture.bmHeight, 32);
     EXPECT_EQ(program, std::string("Pinboard Wall  Ver") + PINWALL_VERSION_TEXT);
     EXPECT_EQ(libraries, "libjpeg-turbo " + JpegLibraryVersion() + "\nlibpng " + PngLibraryVersion() + "\nzlib " +
-                             ZlibVersion());
+                             ZlibVersion() + "\nlibwebp " + WebpLibraryVersion());
+    // The libwebp line, which the build writes, names the release the WebP
+    // plug-in links (in the pattern with its dots escaped) and a Debian revision of it.
+    const int webp = WebPGetDecoderVersion();
+    const std::string release = std::to_string(webp >> 16) + R"(\.)" + std::to_string(webp >> 8 & 0xff) + R"(\.)" +
+                                std::to_string(webp & 0xff);
+    const std::regex webpLine("libwebp " + release + R"( \(Debian ([0-9]+:)?)" + release + R"(-[0-9A-Za-z.+~]+\))");
+    const std::string lastLine = libraries.substr(libraries.rfind('\n') + 1);
+    EXPECT_TRUE(std::regex_match(lastLine, webpLine)) << lastLine;
     EXPECT_FALSE(FileExists(store.Path())) << "the version page stores nothing";
 }
 
