@@ -56,14 +56,6 @@ SystemPlacement PlacementOf(DirectLayout layout) {
     }
 }
 
-bool IsComposed(DirectLayout layout) {
-    int count = 0;
-    const DirectLayoutEntry* entries = DirectLayouts(count);
-    for (int i = 0; i < count; ++i)
-        if (entries[i].layout == layout) return entries[i].composed;
-    return false;
-}
-
 // Copies the whole of the file at path to the end of `to`.
 bool CopyFileContent(const char* path, std::FILE* to) {
     std::FILE* from = std::fopen(path, "rb");
@@ -292,13 +284,14 @@ void CWallpaperDirectDlg::MakeWallpaper() {
 }
 
 bool CWallpaperDirectDlg::WriteWallpaperFile(const char* wallpaperFile, DirectLayout layout) const {
-    if (IsComposed(layout)) return WriteComposed(wallpaperFile, layout);
+    ScreenFill fit = ScreenFill::kInside;
+    if (ComposedFit(layout, fit)) return WriteComposed(wallpaperFile, fit);
     SafeFileWrite file(wallpaperFile);
     return file.File() && CopyFileContent(workFile_.c_str(), file.File()) && file.Commit();
 }
 
 // The work file's picture laid out on a screen-sized one in the desktop colour.
-bool CWallpaperDirectDlg::WriteComposed(const char* wallpaperFile, DirectLayout layout) const {
+bool CWallpaperDirectDlg::WriteComposed(const char* wallpaperFile, ScreenFill fit) const {
     PackedDib picture;
     if (ReadBmp(workFile_.c_str(), 0, nullptr, 0, picture) < 0) return false;
     if (picture.Header().bitCount != 24) {
@@ -306,7 +299,7 @@ bool CWallpaperDirectDlg::WriteComposed(const char* wallpaperFile, DirectLayout 
         if (!loader_.ConvertPackedTo24(m_hWnd, dc.Get(), picture)) return false;
     }
     PackedDib screen;
-    if (ComposeOnScreen(picture, layout, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+    if (ComposeOnScreen(picture, fit, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                         GetSysColor(COLOR_BACKGROUND), screen, nullptr) != ComposeCode::kComposed)
         return false;
     picture = PackedDib();

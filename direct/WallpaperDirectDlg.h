@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "direct/core/DirectLayouts.h"
 #include "framework/Dialog.h"
 #include "framework/PaintedFrame.h"
-#include "image/core/ScreenLayouts.h"
 #include "image/ImageLoader.h"
 #include "image/VirtualDib.h"
 #include "resources/resource.h"
@@ -65,7 +65,7 @@ private:
     void MakeWallpaper();
     // The wallpaper file's new content for the layout; false when it was not written.
     bool WriteWallpaperFile(const char* wallpaperFile, DirectLayout layout) const;
-    bool WriteComposed(const char* wallpaperFile, DirectLayout layout) const;
+    bool WriteComposed(const char* wallpaperFile, ScreenFill fit) const;
 
     void OnDropFiles(HDROP drop);
     BOOL OnCopyData(const COPYDATASTRUCT* data);

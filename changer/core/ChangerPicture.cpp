@@ -150,7 +150,7 @@ bool ShapeForScreen(PackedDib& picture, DisplayMethod method, PictureSize origin
         return Resize(picture, fitted.width, fitted.height, nullptr);
     }
     PackedDib covered;
-    const ComposeCode code = ComposeOnScreen(picture, DirectLayout::kKeepAspectFill, screen.width, screen.height,
+    const ComposeCode code = ComposeOnScreen(picture, ScreenFill::kCover, screen.width, screen.height,
                                              0, covered, nullptr);
     if (code != ComposeCode::kComposed) return false;
     picture = std::move(covered);

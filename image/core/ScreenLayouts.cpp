@@ -8,15 +8,6 @@
 
 namespace {
 
-const DirectLayoutEntry kLayouts[] = {
-    {DirectLayout::kCentre, "中央に配置", false},
-    {DirectLayout::kTile, "全体に配置（タイル状）", false},
-    {DirectLayout::kStretch, "画面に合わせて配置", false},
-    {DirectLayout::kKeepAspectFit, "縦横比を保って画面に合わせる", true},
-    {DirectLayout::kKeepAspectFill, "縦横比を保って画面を埋める", true},
-};
-constexpr int kLayoutCount = static_cast<int>(sizeof(kLayouts) / sizeof(kLayouts[0]));
-
 // round(value x numerator / denominator), halves up, at least 1.
 int ScaledSide(int64_t value, int64_t numerator, int64_t denominator) {
     const int64_t rounded = (2 * value * numerator + denominator) / (2 * denominator);
@@ -120,15 +111,6 @@ ComposeCode ComposeCovering(const PackedDib& picture, int screenWidth, int scree
 
 }  // namespace
 
-const DirectLayoutEntry* DirectLayouts(int& count) {
-    count = kLayoutCount;
-    return kLayouts;
-}
-
-DirectLayout DirectLayoutFromSetting(int value) {
-    return value >= 0 && value < kLayoutCount ? kLayouts[value].layout : DirectLayout::kCentre;
-}
-
 LayoutRect FitInsideScreen(int width, int height, int screenWidth, int screenHeight) {
     LayoutRect where{0, 0, screenWidth, screenHeight};
     if (WiderThanScreen(width, height, screenWidth, screenHeight))
@@ -151,15 +133,13 @@ LayoutRect CoverScreen(int width, int height, int screenWidth, int screenHeight)
     return shown;
 }
 
-ComposeCode ComposeOnScreen(const PackedDib& picture, DirectLayout layout, int screenWidth, int screenHeight,
+ComposeCode ComposeOnScreen(const PackedDib& picture, ScreenFill fit, int screenWidth, int screenHeight,
                             uint32_t desktopColour, PackedDib& out, Progress* progress) {
-    if (layout != DirectLayout::kKeepAspectFit && layout != DirectLayout::kKeepAspectFill)
-        return ComposeCode::kNotComposedLayout;
     if (!ValidScreen(screenWidth, screenHeight)) return ComposeCode::kBadSize;
     if (!FitsPictureLimit(screenWidth, screenHeight)) return ComposeCode::kNoMemory;
     if (!picture.IsWorkingForm()) return ComposeCode::kNotWorkingForm;
     if (!FitsPictureLimit(picture.Header().width, picture.Header().height)) return ComposeCode::kNoMemory;
-    if (layout == DirectLayout::kKeepAspectFit)
+    if (fit == ScreenFill::kInside)
         return ComposeFitted(picture, screenWidth, screenHeight, desktopColour, out, progress);
     return ComposeCovering(picture, screenWidth, screenHeight, out, progress);
 }

@@ -1,32 +1,12 @@
-// The wallpaper layouts of Wallpaper Direct (setting DirectPosInfo) and the
-// two that the program composes itself into a screen-sized picture: the
-// picture fitted inside the screen or covering it, its aspect ratio kept.
+// A picture laid out on a screen-sized one by the program itself, its aspect
+// ratio kept: fitted inside the screen or covering it. Wallpaper Direct and
+// the wallpaper changer both compose their wallpapers here.
 #pragma once
 
 #include <cstdint>
 
 #include "base/PackedDib.h"
 #include "image/core/Progress.h"
-
-// The values stored in DirectPosInfo, in the order of the layout radio group.
-enum class DirectLayout : int {
-    kCentre = 0,
-    kTile = 1,
-    kStretch = 2,
-    kKeepAspectFit = 3,   // inside the screen, bands of the desktop colour
-    kKeepAspectFill = 4,  // covering the screen, the overflow cut
-};
-
-struct DirectLayoutEntry {
-    DirectLayout layout;
-    const char* name;   // the radio button's text
-    bool composed;      // true: the program builds a screen-sized picture
-};
-
-// The five layouts in DirectPosInfo order.
-const DirectLayoutEntry* DirectLayouts(int& count);
-// The layout a stored DirectPosInfo value names; centre for any other value.
-DirectLayout DirectLayoutFromSetting(int value);
 
 // A part of a picture, or where a picture goes on the screen.
 struct LayoutRect {
@@ -51,9 +31,14 @@ LayoutRect FitInsideScreen(int width, int height, int screenWidth, int screenHei
 // screenHeight / screenWidth) rows; the cut is split evenly.
 LayoutRect CoverScreen(int width, int height, int screenWidth, int screenHeight);
 
+// How the picture meets the screen.
+enum class ScreenFill {
+    kInside,  // fitted inside the screen, bands of the desktop colour
+    kCover,   // covering the screen, the overflow cut
+};
+
 enum class ComposeCode {
     kComposed,
-    kNotComposedLayout,  // centre, tile and stretch are left to the system
     kBadSize,         // a side of 0 or less, or a screen side beyond kCubicMaxSide
     kNotWorkingForm,  // the picture is not the 24-bit working form
     kNoMemory,        // memory ran out, or a size beyond the picture limit (as kLoadNoMemory)
@@ -62,5 +47,5 @@ enum class ComposeCode {
 // A screen-sized working-form picture with the picture laid out on it; the
 // desktop colour (0x00BBGGRR) fills the rest. Only the shown part is resized.
 // `out` is replaced only on success.
-ComposeCode ComposeOnScreen(const PackedDib& picture, DirectLayout layout, int screenWidth, int screenHeight,
+ComposeCode ComposeOnScreen(const PackedDib& picture, ScreenFill fit, int screenWidth, int screenHeight,
                             uint32_t desktopColour, PackedDib& out, Progress* progress);

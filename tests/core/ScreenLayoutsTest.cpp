@@ -59,23 +59,6 @@ std::string Describe(const LayoutRect& r) {
            std::to_string(r.height);
 }
 
-TEST(ScreenLayouts, FiveLayoutsInDirectPosInfoOrderWithTheirButtonTexts) {
-    int count = 0;
-    const DirectLayoutEntry* layouts = DirectLayouts(count);
-    ASSERT_EQ(count, 5);
-    const char* names[] = {"中央に配置", "全体に配置（タイル状）", "画面に合わせて配置",
-                           "縦横比を保って画面に合わせる", "縦横比を保って画面を埋める"};
-    for (int i = 0; i < count; ++i) {
-        EXPECT_EQ(static_cast<int>(layouts[i].layout), i);
-        EXPECT_STREQ(layouts[i].name, names[i]) << i;
-        EXPECT_EQ(layouts[i].composed, i >= 3) << i;
-        EXPECT_EQ(DirectLayoutFromSetting(i), layouts[i].layout);
-    }
-    for (int stored : {-1, 5, 100}) EXPECT_EQ(DirectLayoutFromSetting(stored), DirectLayout::kCentre) << stored;
-}
-
-// Worked out by hand: sides rounded to the nearest pixel, halves up, at least
-// one pixel, the odd pixel of a split to the right and the bottom.
 TEST(ScreenLayouts, FittedAndCoveringRectanglesRoundAndSplitExactly) {
     const struct {
         int width, height, screenWidth, screenHeight;
@@ -108,26 +91,26 @@ TEST(ScreenLayouts, FittedAndCoveringRectanglesRoundAndSplitExactly) {
 TEST(ScreenLayouts, ComposedScreensHoldTheShownBlocksAndTheDesktopColourExactly) {
     const struct {
         const char* name;
-        DirectLayout layout;
+        ScreenFill fit;
         int width, height, block, screenWidth, screenHeight;
         LayoutRect placed;  // where the picture lies on the screen
         int firstBlockX, firstBlockY;  // the block at its top left
     } cases[] = {
-        {"fit wider", DirectLayout::kKeepAspectFit, 40, 10, 2, 20, 20, {0, 7, 20, 5}, 0, 0},
-        {"fit taller", DirectLayout::kKeepAspectFit, 20, 40, 4, 20, 10, {7, 0, 5, 10}, 0, 0},
-        {"fit same ratio", DirectLayout::kKeepAspectFit, 40, 20, 2, 20, 10, {0, 0, 20, 10}, 0, 0},
-        {"fit unscaled, odd band right", DirectLayout::kKeepAspectFit, 8, 4, 1, 17, 4, {4, 0, 8, 4}, 0, 0},
-        {"fit unscaled, odd band below", DirectLayout::kKeepAspectFit, 4, 8, 1, 4, 17, {0, 4, 4, 8}, 0, 0},
-        {"fill wider, odd cut", DirectLayout::kKeepAspectFill, 81, 20, 2, 20, 10, {0, 0, 20, 10}, 10, 0},
-        {"fill taller, odd cut", DirectLayout::kKeepAspectFill, 20, 81, 2, 10, 20, {0, 0, 10, 20}, 0, 10},
-        {"fill same ratio", DirectLayout::kKeepAspectFill, 40, 20, 2, 20, 10, {0, 0, 20, 10}, 0, 0},
-        {"fill same size", DirectLayout::kKeepAspectFill, 20, 10, 1, 20, 10, {0, 0, 20, 10}, 0, 0},
-        {"fill unscaled crop", DirectLayout::kKeepAspectFill, 9, 4, 1, 4, 4, {0, 0, 4, 4}, 2, 0},
+        {"fit wider", ScreenFill::kInside, 40, 10, 2, 20, 20, {0, 7, 20, 5}, 0, 0},
+        {"fit taller", ScreenFill::kInside, 20, 40, 4, 20, 10, {7, 0, 5, 10}, 0, 0},
+        {"fit same ratio", ScreenFill::kInside, 40, 20, 2, 20, 10, {0, 0, 20, 10}, 0, 0},
+        {"fit unscaled, odd band right", ScreenFill::kInside, 8, 4, 1, 17, 4, {4, 0, 8, 4}, 0, 0},
+        {"fit unscaled, odd band below", ScreenFill::kInside, 4, 8, 1, 4, 17, {0, 4, 4, 8}, 0, 0},
+        {"fill wider, odd cut", ScreenFill::kCover, 81, 20, 2, 20, 10, {0, 0, 20, 10}, 10, 0},
+        {"fill taller, odd cut", ScreenFill::kCover, 20, 81, 2, 10, 20, {0, 0, 10, 20}, 0, 10},
+        {"fill same ratio", ScreenFill::kCover, 40, 20, 2, 20, 10, {0, 0, 20, 10}, 0, 0},
+        {"fill same size", ScreenFill::kCover, 20, 10, 1, 20, 10, {0, 0, 20, 10}, 0, 0},
+        {"fill unscaled crop", ScreenFill::kCover, 9, 4, 1, 4, 4, {0, 0, 4, 4}, 2, 0},
     };
     for (const auto& c : cases) {
         const PackedDib picture = Blocks(c.width, c.height, c.block);
         PackedDib screen;
-        ASSERT_EQ(ComposeOnScreen(picture, c.layout, c.screenWidth, c.screenHeight, kDesktop, screen, nullptr),
+        ASSERT_EQ(ComposeOnScreen(picture, c.fit, c.screenWidth, c.screenHeight, kDesktop, screen, nullptr),
                   ComposeCode::kComposed)
             << c.name;
         ASSERT_TRUE(screen.IsWorkingForm()) << c.name;
@@ -154,7 +137,7 @@ TEST(ScreenLayouts, ExtremeRatiosAndASinglePixel) {
     PackedDib strip = PackedDib::Make24(1, 4000);
     for (int y = 0; y < 4000; ++y) SetPixel(strip, 0, y, y == 1999 ? 0xC0FFEE : uint32_t(y / 16) << 8 | 0x33);
     PackedDib screen;
-    ASSERT_EQ(ComposeOnScreen(strip, DirectLayout::kKeepAspectFit, 1920, 1080, kDesktop, screen, nullptr),
+    ASSERT_EQ(ComposeOnScreen(strip, ScreenFill::kInside, 1920, 1080, kDesktop, screen, nullptr),
               ComposeCode::kComposed);
     for (int y : {0, 539, 1079}) {
         EXPECT_EQ(ColourAt(screen, 958, y), kDesktopRgb) << y;
@@ -165,51 +148,48 @@ TEST(ScreenLayouts, ExtremeRatiosAndASinglePixel) {
     EXPECT_EQ(ColourAt(screen, 0, 0), kDesktopRgb);
     EXPECT_EQ(ColourAt(screen, 1919, 1079), kDesktopRgb);
 
-    ASSERT_EQ(ComposeOnScreen(strip, DirectLayout::kKeepAspectFill, 1920, 1080, kDesktop, screen, nullptr),
+    ASSERT_EQ(ComposeOnScreen(strip, ScreenFill::kCover, 1920, 1080, kDesktop, screen, nullptr),
               ComposeCode::kComposed);
     for (int y : {0, 540, 1079})
         for (int x : {0, 960, 1919}) EXPECT_TRUE(Near(ColourAt(screen, x, y), 0xC0FFEE)) << x << "," << y;
 
     PackedDib dot = PackedDib::Make24(1, 1);
     SetPixel(dot, 0, 0, 0xABCDEF);
-    ASSERT_EQ(ComposeOnScreen(dot, DirectLayout::kKeepAspectFit, 1920, 1080, kDesktop, screen, nullptr),
+    ASSERT_EQ(ComposeOnScreen(dot, ScreenFill::kInside, 1920, 1080, kDesktop, screen, nullptr),
               ComposeCode::kComposed);
     for (int x : {420, 960, 1499}) EXPECT_EQ(ColourAt(screen, x, 540), 0xABCDEFu) << x;
     for (int x : {419, 1500}) EXPECT_EQ(ColourAt(screen, x, 540), kDesktopRgb) << x;
-    ASSERT_EQ(ComposeOnScreen(dot, DirectLayout::kKeepAspectFill, 64, 32, kDesktop, screen, nullptr),
+    ASSERT_EQ(ComposeOnScreen(dot, ScreenFill::kCover, 64, 32, kDesktop, screen, nullptr),
               ComposeCode::kComposed);
     EXPECT_TRUE(Near(ColourAt(screen, 0, 0), 0xABCDEF));
     EXPECT_TRUE(Near(ColourAt(screen, 63, 31), 0xABCDEF));
 }
 
-TEST(ScreenLayouts, BadSizesAndOtherLayoutsFailAndLeaveTheResultAlone) {
+TEST(ScreenLayouts, BadSizesFailAndLeaveTheResultAlone) {
     const PackedDib picture = Blocks(8, 8, 1);
     const struct {
-        DirectLayout layout;
+        ScreenFill fit;
         int screenWidth, screenHeight;
         ComposeCode code;
     } cases[] = {
-        {DirectLayout::kKeepAspectFit, 0, 1080, ComposeCode::kBadSize},
-        {DirectLayout::kKeepAspectFill, 1920, 0, ComposeCode::kBadSize},
-        {DirectLayout::kKeepAspectFit, -1920, 1080, ComposeCode::kBadSize},
-        {DirectLayout::kKeepAspectFill, kCubicMaxSide + 1, 100, ComposeCode::kBadSize},
-        {DirectLayout::kKeepAspectFit, 16000, 16000, ComposeCode::kNoMemory},  // beyond the picture limit
-        {DirectLayout::kCentre, 1920, 1080, ComposeCode::kNotComposedLayout},
-        {DirectLayout::kTile, 1920, 1080, ComposeCode::kNotComposedLayout},
-        {DirectLayout::kStretch, 1920, 1080, ComposeCode::kNotComposedLayout},
+        {ScreenFill::kInside, 0, 1080, ComposeCode::kBadSize},
+        {ScreenFill::kCover, 1920, 0, ComposeCode::kBadSize},
+        {ScreenFill::kInside, -1920, 1080, ComposeCode::kBadSize},
+        {ScreenFill::kCover, kCubicMaxSide + 1, 100, ComposeCode::kBadSize},
+        {ScreenFill::kInside, 16000, 16000, ComposeCode::kNoMemory},  // beyond the picture limit
     };
     for (const auto& c : cases) {
         PackedDib out = PackedDib::Make24(3, 3);
-        EXPECT_EQ(ComposeOnScreen(picture, c.layout, c.screenWidth, c.screenHeight, kDesktop, out, nullptr), c.code)
+        EXPECT_EQ(ComposeOnScreen(picture, c.fit, c.screenWidth, c.screenHeight, kDesktop, out, nullptr), c.code)
             << c.screenWidth << "x" << c.screenHeight;
         ASSERT_TRUE(out);
         EXPECT_EQ(out.Header().width, 3);
     }
     PackedDib out;
     const PackedDib palette = PackedDib::MakePlain(8, 8, 8);
-    EXPECT_EQ(ComposeOnScreen(palette, DirectLayout::kKeepAspectFit, 64, 64, kDesktop, out, nullptr),
+    EXPECT_EQ(ComposeOnScreen(palette, ScreenFill::kInside, 64, 64, kDesktop, out, nullptr),
               ComposeCode::kNotWorkingForm);
-    EXPECT_EQ(ComposeOnScreen(PackedDib(), DirectLayout::kKeepAspectFill, 64, 64, kDesktop, out, nullptr),
+    EXPECT_EQ(ComposeOnScreen(PackedDib(), ScreenFill::kCover, 64, 64, kDesktop, out, nullptr),
               ComposeCode::kNotWorkingForm);
     EXPECT_FALSE(out);
 }
@@ -221,7 +201,7 @@ TEST(ScreenLayouts, CoveringCutsBeforeResizing) {
     const PackedDib wide = Blocks(4000, 400, 4);
     PackedDib screen;
     AllocationProbe probe;
-    ASSERT_EQ(ComposeOnScreen(wide, DirectLayout::kKeepAspectFill, 200, 100, kDesktop, screen, nullptr),
+    ASSERT_EQ(ComposeOnScreen(wide, ScreenFill::kCover, 200, 100, kDesktop, screen, nullptr),
               ComposeCode::kComposed);
     EXPECT_LT(probe.LargestAllocation(), wide.Length() / 4);
     EXPECT_EQ(ColourAt(screen, 0, 0), ColourAt(wide, 1600, 0));  // shown columns 1600 to 2399
@@ -234,20 +214,20 @@ TEST(ScreenLayouts, ComposedPicturesAgreeWithImageMagick) {
     const PackedDib photo = FromPpm(ReadPpm(folder + "photo.ppm"));
     ASSERT_TRUE(photo);
     const struct {
-        DirectLayout layout;
+        ScreenFill fit;
         int screenWidth, screenHeight;
         const char* reference;
         LayoutRect placed;
     } cases[] = {
-        {DirectLayout::kKeepAspectFill, 32, 32, "covered.ppm", {0, 0, 32, 32}},
-        {DirectLayout::kKeepAspectFit, 80, 80, "fitted.ppm", {0, 10, 80, 60}},
+        {ScreenFill::kCover, 32, 32, "covered.ppm", {0, 0, 32, 32}},
+        {ScreenFill::kInside, 80, 80, "fitted.ppm", {0, 10, 80, 60}},
     };
     for (const auto& c : cases) {
         const RgbPicture reference = ReadPpm(folder + c.reference);
         ASSERT_EQ(reference.width, c.placed.width) << c.reference;
         ASSERT_EQ(reference.height, c.placed.height) << c.reference;
         PackedDib screen;
-        ASSERT_EQ(ComposeOnScreen(photo, c.layout, c.screenWidth, c.screenHeight, kDesktop, screen, nullptr),
+        ASSERT_EQ(ComposeOnScreen(photo, c.fit, c.screenWidth, c.screenHeight, kDesktop, screen, nullptr),
                   ComposeCode::kComposed);
         long total = 0;
         int largest = 0;
