@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -16,47 +15,12 @@
 #include <vector>
 
 #include "image/core/PixelLanes.h"
+#include "image/core/ResizeArithmetic.h"
 
-namespace resize_arithmetic {
-
-namespace {
-
-int CeilOf(double value) {
-    const int whole = static_cast<int>(value);
-    return whole == value ? whole : whole + 1;
-}
-
-}  // namespace
-
-// The end is kept inside the side: (i + 1) * (side / newSide) can come out a
-// hair above the side for the last cell.
-Cover CoverOf(int index, double scale, int side) {
-    const double from = index * scale;
-    const double to = (index + 1) * scale;
-    return Cover{static_cast<int>(from), std::min(CeilOf(to), side), from, to};
-}
-
-double Overlap(int cell, const Cover& cover) {
-    return std::min(cell + 1.0, cover.to) - std::max(static_cast<double>(cell), cover.from);
-}
-
-double KernelWeight(double d) {
-    if (d < 1) return 1 - 2 * (d * d) + d * d * d;
-    if (d < 2) return 4 - 8 * d + 5 * (d * d) - d * d * d;
-    return 0;
-}
-
-}  // namespace resize_arithmetic
+using namespace resize_arithmetic;
 
 namespace {
 
-using resize_arithmetic::Cover;
-using resize_arithmetic::CoverOf;
-using resize_arithmetic::KernelWeight;
-using resize_arithmetic::Overlap;
-
-constexpr int kBytesPerPixel = 3;
-constexpr int kCubicTaps = 4;
 constexpr int kProgressRange = 100;
 // Each cubic pass fills one half of the progress bar.
 constexpr int kCubicPassSteps = 50;
@@ -74,29 +38,6 @@ std::unique_ptr<T[]> TryAllocate(size_t count) {
 
 size_t RowBytes(int width) { return static_cast<size_t>(width) * kBytesPerPixel; }
 
-const uint8_t* StoredRow(const PackedDib& dib, int y) {
-    return dib.Bits() + static_cast<size_t>(y) * RowStride(dib.Header().width, 24);
-}
-
-uint8_t* StoredRow(PackedDib& dib, int y) {
-    return dib.Bits() + static_cast<size_t>(y) * RowStride(dib.Header().width, 24);
-}
-
-// A working-form block of the new size carrying the source's header fields.
-PackedDib MakeResult(const PackedDib& source, int width, int height) {
-    PackedDib result = PackedDib::Make24(width, height);
-    if (!result) return result;
-    const DibHeader fresh = result.Header();
-    DibHeader& header = result.Header();
-    header = source.Header();
-    header.size = fresh.size;
-    header.width = fresh.width;
-    header.height = fresh.height;
-    header.imageSize = fresh.imageSize;
-    header.colorsUsed = 0;  // the result never has a colour table
-    return result;
-}
-
 int ProgressStep(int count, int steps) { return std::max(count / steps, 1); }
 
 void ReportStep(Progress* progress, int i, int step, int offset) {
@@ -104,31 +45,6 @@ void ReportStep(Progress* progress, int i, int step, int offset) {
 }
 
 // ---- Area averaging ----
-
-uint8_t RoundedMean(double sum, double weightSum) {
-    return static_cast<uint8_t>(static_cast<int>(sum / weightSum + 0.5));
-}
-
-// One new pixel, every source pixel weighted by its overlap, in row order.
-void AveragePixel(const PackedDib& source, const Cover& rows, const Cover& columns, uint8_t* out) {
-    double sums[kBytesPerPixel] = {};
-    double weightSum = 0;
-    for (int k = rows.first; k < rows.end; ++k) {
-        const uint8_t* row = StoredRow(source, k);
-        const double rowWeight = Overlap(k, rows);
-        for (int m = columns.first; m < columns.end; ++m) {
-            const double weight = rowWeight * Overlap(m, columns);
-            for (int c = 0; c < kBytesPerPixel; ++c) sums[c] += weight * row[m * kBytesPerPixel + c];
-            weightSum += weight;
-        }
-    }
-    for (int c = 0; c < kBytesPerPixel; ++c) out[c] = RoundedMean(sums[c], weightSum);
-}
-
-bool SuitsAverage(const PackedDib& source, int newWidth, int newHeight) {
-    return source.IsWorkingForm() && newWidth >= 1 && newHeight >= 1 && newWidth <= source.Header().width &&
-           newHeight <= source.Header().height;
-}
 
 // The covers of every new row or column, with their overlaps laid end to end.
 class CoverTable {
@@ -464,44 +380,6 @@ private:
 
 // ---- Cubic convolution ----
 
-struct Taps {
-    int index[kCubicTaps];
-    double weight[kCubicTaps];
-};
-
-// side / (newSide + newSide / side - 1): the last new cell lands just short of
-// the last source cell.
-double CubicFactor(int side, int newSide) {
-    return side / (newSide + static_cast<double>(newSide) / side - 1);
-}
-
-Taps TapsAt(int k, double factor, int side) {
-    const double position = k * factor;
-    const int n = static_cast<int>(position);
-    const double t = position - n;
-    return Taps{{std::max(n - 1, 0), n, std::min(n + 1, side - 1), std::min(n + 2, side - 1)},
-                {KernelWeight(std::fabs(t + 1)), KernelWeight(std::fabs(t)), KernelWeight(std::fabs(1 - t)),
-                 KernelWeight(std::fabs(2 - t))}};
-}
-
-uint8_t Convolve(const double* weight, double p0, double p1, double p2, double p3) {
-    const double value = weight[0] * p0 + weight[1] * p1 + weight[2] * p2 + weight[3] * p3;
-    return static_cast<uint8_t>(std::min(std::max(value, 0.0), 255.0));
-}
-
-// The taps sampled from one line whose neighbouring cells lie step bytes apart.
-uint8_t ConvolveLine(const Taps& taps, const uint8_t* line, size_t step) {
-    return Convolve(taps.weight, line[taps.index[0] * step], line[taps.index[1] * step],
-                    line[taps.index[2] * step], line[taps.index[3] * step]);
-}
-
-bool SuitsCubic(const PackedDib& source, int newWidth, int newHeight) {
-    if (!source.IsWorkingForm()) return false;
-    const int width = source.Header().width;
-    const int height = source.Header().height;
-    return width <= kCubicMaxSide && height <= kCubicMaxSide && newWidth >= width && newHeight >= height;
-}
-
 std::unique_ptr<Taps[]> TapTable(int side, int newSide) {
     std::unique_ptr<Taps[]> table = TryAllocate<Taps>(newSide);
     if (!table) return table;
@@ -568,8 +446,7 @@ bool Resize(PackedDib& dib, int newWidth, int newHeight, Progress* progress) {
 // Vertical sums first, one new row at a time, then the horizontal ones over
 // that row; large pictures share the rows among threads.
 bool AreaAverage(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress) {
-    return resize_arithmetic::AreaAverageInThreads(source, newWidth, newHeight, out, progress,
-                                                   AverageThreads(source));
+    return AreaAverageInThreads(source, newWidth, newHeight, out, progress, AverageThreads(source));
 }
 
 // The vertical pass goes in strips of columns between two progress positions.
@@ -600,8 +477,6 @@ bool CubicEnlarge(const PackedDib& source, int newWidth, int newHeight, PackedDi
     return true;
 }
 
-namespace resize_arithmetic {
-
 bool AreaAverageInThreads(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress,
                           int threads) {
     if (!SuitsAverage(source, newWidth, newHeight) || threads < 1) return false;
@@ -619,56 +494,3 @@ bool AreaAverageInThreads(const PackedDib& source, int newWidth, int newHeight, 
     out = std::move(result);
     return true;
 }
-
-}  // namespace resize_arithmetic
-
-namespace reference {
-
-bool AreaAverage(const PackedDib& source, int newWidth, int newHeight, PackedDib& out) {
-    if (!SuitsAverage(source, newWidth, newHeight)) return false;
-    PackedDib result = MakeResult(source, newWidth, newHeight);
-    if (!result) return false;
-    const double sx = static_cast<double>(source.Header().width) / newWidth;
-    const double sy = static_cast<double>(source.Header().height) / newHeight;
-    for (int i = 0; i < newHeight; ++i) {
-        const Cover rows = CoverOf(i, sy, source.Header().height);
-        for (int j = 0; j < newWidth; ++j) {
-            const Cover columns = CoverOf(j, sx, source.Header().width);
-            AveragePixel(source, rows, columns, StoredRow(result, i) + j * kBytesPerPixel);
-        }
-    }
-    out = std::move(result);
-    return true;
-}
-
-bool CubicEnlarge(const PackedDib& source, int newWidth, int newHeight, PackedDib& out) {
-    if (!SuitsCubic(source, newWidth, newHeight)) return false;
-    const int width = source.Header().width;
-    const int height = source.Header().height;
-    PackedDib result = MakeResult(source, newWidth, newHeight);
-    PackedDib intermediate = MakeResult(source, width, newHeight);
-    if (!result || !intermediate) return false;
-    const size_t stride = RowStride(width, 24);
-    const double fy = CubicFactor(height, newHeight);
-    for (int x = 0; x < width; ++x) {
-        for (int k = 0; k < newHeight; ++k) {
-            const Taps taps = TapsAt(k, fy, height);
-            for (int c = 0; c < kBytesPerPixel; ++c)
-                StoredRow(intermediate, k)[x * kBytesPerPixel + c] =
-                    ConvolveLine(taps, source.Bits() + x * kBytesPerPixel + c, stride);
-        }
-    }
-    const double fx = CubicFactor(width, newWidth);
-    for (int i = 0; i < newHeight; ++i) {
-        for (int j = 0; j < newWidth; ++j) {
-            const Taps taps = TapsAt(j, fx, width);
-            for (int c = 0; c < kBytesPerPixel; ++c)
-                StoredRow(result, i)[j * kBytesPerPixel + c] =
-                    ConvolveLine(taps, StoredRow(intermediate, i) + c, kBytesPerPixel);
-        }
-    }
-    out = std::move(result);
-    return true;
-}
-
-}  // namespace reference
