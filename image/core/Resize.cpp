@@ -2,18 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <utility>
-#include <vector>
 
+#include "image/core/HelperThreads.h"
 #include "image/core/PixelLanes.h"
 #include "image/core/ResizeArithmetic.h"
 
@@ -256,88 +253,12 @@ int AverageThreads(const PackedDib& source) {
     return static_cast<int>(std::clamp(cores, 1u, static_cast<unsigned>(kMaxAverageThreads)));
 }
 
-// Threads kept for the life of the process that join a caller's task:
-// under Wine, starting seven threads takes about as long (5 ms and more) as
-// the shrink of a photo to the screen takes on all of them. One caller at a
-// time: while one shares them, the others work alone.
-class HelperThreads {
-public:
-    static HelperThreads& Shared() {
-        static HelperThreads helpers(kMaxAverageThreads - 1);
-        return helpers;
-    }
-
-    ~HelperThreads() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& thread : threads_) thread.join();
-    }
-
-    // Runs task on up to `helpers` of the threads while the caller runs
-    // callerPart, and returns when both are done; false, nothing run, when
-    // another caller has the threads.
-    template <typename CallerPart>
-    bool Share(int helpers, const std::function<void()>& task, CallerPart&& callerPart) {
-        const std::unique_lock<std::mutex> owner(ownerMutex_, std::try_to_lock);
-        if (!owner.owns_lock()) return false;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            task_ = &task;
-            wanted_ = helpers;
-            taken_ = 0;
-            ++generation_;
-        }
-        wake_.notify_all();
-        callerPart();
-        std::unique_lock<std::mutex> lock(mutex_);
-        task_ = nullptr;  // helpers that have not woken yet stay out
-        idle_.wait(lock, [this] { return active_ == 0; });
-        return true;
-    }
-
-private:
-    explicit HelperThreads(int count) {
-        for (int i = 0; i < count; ++i) {
-            try {
-                threads_.emplace_back([this] { Serve(); });
-            } catch (const std::system_error&) {
-                break;  // fewer helpers
-            }
-        }
-    }
-
-    void Serve() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        uint64_t served = 0;
-        for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || (task_ && generation_ != served && taken_ < wanted_); });
-            if (stopping_) return;
-            served = generation_;
-            ++taken_;
-            ++active_;
-            const std::function<void()>& task = *task_;
-            lock.unlock();
-            task();
-            lock.lock();
-            if (--active_ == 0) idle_.notify_all();
-        }
-    }
-
-    std::mutex ownerMutex_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    const std::function<void()>* task_ = nullptr;
-    uint64_t generation_ = 0;
-    int wanted_ = 0;
-    int taken_ = 0;
-    int active_ = 0;
-    bool stopping_ = false;
-    std::vector<std::thread> threads_;
-};
+// The helpers every large shrink shares, kept for the life of the process.
+// One shrink at a time has them; the others meanwhile work alone.
+HelperThreads& ShrinkHelpers() {
+    static HelperThreads helpers(kMaxAverageThreads - 1);
+    return helpers;
+}
 
 // Works on the new rows the shared counter hands out until none are left.
 // The calling thread passes its progress: before each of its rows it reports
@@ -349,12 +270,13 @@ public:
         : job_(job), nextRow_(nextRow), progress_(progress), ready_(sums_.Allocate(job.source)) {}
 
     // False when this thread's line sums could not be allocated: it then
-    // takes no rows and leaves them to the others.
+    // takes no rows, and the shrink fails.
     bool Ready() const { return ready_; }
 
-    void Run() {
+    // False, no row taken, when not ready.
+    bool Run() {
         const int newHeight = job_.result.Header().height;
-        if (!ready_) return;
+        if (!ready_) return false;
         for (int first = nextRow_.fetch_add(kRowsPerClaim); first < newHeight;
              first = nextRow_.fetch_add(kRowsPerClaim)) {
             for (int i = first, end = std::min(first + kRowsPerClaim, newHeight); i < end; ++i) {
@@ -363,6 +285,7 @@ public:
                 ResolveRow(job_, i, sums_.weighted.get());
             }
         }
+        return true;
     }
 
     void ReportUpTo(int end) {
@@ -377,6 +300,17 @@ private:
     bool ready_;
     int reported_ = 0;
 };
+
+// Works the rows on the calling thread and up to `helpers` of the kept
+// threads, or on the calling thread alone while another shrink has them;
+// false when a helper failed, which may have left rows unwritten.
+bool WorkRows(const AverageJob& job, std::atomic<int>& nextRow, RowWorker& caller, int helpers) {
+    if (helpers < 1) return caller.Run();
+    const std::function<bool()> help = [&job, &nextRow] { return RowWorker(job, nextRow, nullptr).Run(); };
+    const HelperThreads::Outcome outcome = ShrinkHelpers().Share(helpers, help, [&caller] { caller.Run(); });
+    if (outcome == HelperThreads::Outcome::kBusy) return caller.Run();
+    return outcome == HelperThreads::Outcome::kDone;
+}
 
 // ---- Cubic convolution ----
 
@@ -486,10 +420,7 @@ bool AreaAverageInThreads(const PackedDib& source, int newWidth, int newHeight, 
     if (!job.Build(newWidth, newHeight)) return false;
     std::atomic<int> nextRow{0};
     RowWorker caller(job, nextRow, progress);
-    if (!caller.Ready()) return false;
-    const int helpers = std::min(threads, newHeight) - 1;
-    const std::function<void()> help = [&job, &nextRow] { RowWorker(job, nextRow, nullptr).Run(); };
-    if (helpers < 1 || !HelperThreads::Shared().Share(helpers, help, [&caller] { caller.Run(); })) caller.Run();
+    if (!caller.Ready() || !WorkRows(job, nextRow, caller, std::min(threads, newHeight) - 1)) return false;
     caller.ReportUpTo(newHeight);
     out = std::move(result);
     return true;

@@ -20,6 +20,6 @@ bool CubicEnlarge(const PackedDib& source, int newWidth, int newHeight, PackedDi
 
 // AreaAverage with its new rows shared among `threads` threads, the calling
 // one included, which alone reports progress; the bytes do not depend on the
-// number of threads.
+// number of threads. False also when a helper thread runs out of memory.
 bool AreaAverageInThreads(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress,
                           int threads);
