@@ -18,7 +18,7 @@
 #include "image/core/Filters.h"
 #include "image/core/JpegCodec.h"
 #include "image/core/Resize.h"
-#include "image/reference/ResizeReference.h"
+#include "tests/reference/ResizeReference.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "image/core/ResizeArithmetic.h"
-#include "image/reference/ResizeReference.h"
+#include "tests/reference/ResizeReference.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "image/reference/ResizeReference.h"
+#include "tests/reference/ResizeReference.h"
 
 #include <utility>
 
