@@ -18,6 +18,7 @@
 #include "image/core/Filters.h"
 #include "image/core/JpegCodec.h"
 #include "image/core/Resize.h"
+#include "tests/reference/ResizeReference.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ using ResizeFn = bool (*)(const PackedDib&, int, int, PackedDib&);
 
 bool FastAverage(const PackedDib& s, int w, int h, PackedDib& o) { return AreaAverage(s, w, h, o, nullptr); }
 bool OneThreadAverage(const PackedDib& s, int w, int h, PackedDib& o) {
-    return resize_arithmetic::AreaAverageInThreads(s, w, h, o, nullptr, 1);
+    return AreaAverageInThreads(s, w, h, o, nullptr, 1);
 }
 bool FastCubic(const PackedDib& s, int w, int h, PackedDib& o) { return CubicEnlarge(s, w, h, o, nullptr); }
 

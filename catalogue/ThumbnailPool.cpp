@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -147,7 +148,7 @@ CThumbnailPool::~CThumbnailPool() {
 void CThumbnailPool::Queue(int ticket, std::string path) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        queued_.push_back(Job{nextOrder_++, ticket, std::move(path)});
+        queued_.push_back(Entry{nextOrder_++, ticket, std::move(path), {}});
     }
     workAvailable_.notify_one();
 }
@@ -156,24 +157,24 @@ bool CThumbnailPool::Take(int ticket, EntryThumbnail& out, unsigned waitMs) {
     std::unique_lock<std::mutex> lock(mutex_);
     uint64_t order = 0;
     if (!FindStarted(ticket, &order)) {
-        const auto job = FindQueued(ticket);
-        if (job == queued_.end()) return false;
-        order = job->order;
+        const auto entry = FindQueued(ticket);
+        if (entry == queued_.end()) return false;
+        order = entry->order;
     }
     DropBefore(order);
     if (workers_.empty()) {
-        const Job job = std::move(queued_.front());
+        const std::string path = std::move(queued_.front().path);
         queued_.pop_front();
         lock.unlock();
-        out = Make(job.path);
+        out = Make(path);
         return true;
     }
     workAvailable_.notify_all();
     const bool ready = entryFinished_.wait_for(lock, std::chrono::milliseconds(waitMs),
-                                               [&] { return finished_.count(order) != 0; });
+                                               [&] { return FindFinished(order) != finished_.end(); });
     if (!ready) return false;
-    const auto found = finished_.find(order);
-    out = std::move(found->second.thumbnail);
+    const auto found = FindFinished(order);
+    out = std::move(found->thumbnail);
     finished_.erase(found);
     lock.unlock();
     workAvailable_.notify_one();
@@ -185,22 +186,25 @@ void CThumbnailPool::Cancel() {
     queued_.clear();
 }
 
+// The entry's node moves to running_ and on to finished_ (or away, when the
+// window has passed it meanwhile); it is made outside the lock, and only
+// this worker touches its path and thumbnail while it runs.
 void CThumbnailPool::RunWorker() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         workAvailable_.wait(lock, [this] { return stopping_ || MayStart(); });
         if (stopping_) return;
-        const Job job = std::move(queued_.front());
-        queued_.pop_front();
-        running_.emplace(job.order, job.ticket);
+        running_.splice(running_.end(), queued_, queued_.begin());
+        const Entries::iterator entry = std::prev(running_.end());
         lock.unlock();
-        EntryThumbnail thumbnail = Make(job.path);
+        entry->thumbnail = Make(entry->path);
         lock.lock();
-        running_.erase(job.order);
-        if (job.order >= takenBefore_) {
-            finished_.emplace(job.order, Finished{job.ticket, std::move(thumbnail)});
-            entryFinished_.notify_all();
+        if (entry->order < takenBefore_) {
+            running_.erase(entry);
+            continue;
         }
+        finished_.splice(finished_.end(), running_, entry);
+        entryFinished_.notify_all();
     }
 }
 
@@ -208,32 +212,44 @@ bool CThumbnailPool::MayStart() const {
     return !queued_.empty() && running_.size() + finished_.size() < aheadLimit_;
 }
 
-std::deque<CThumbnailPool::Job>::iterator CThumbnailPool::FindQueued(int ticket) {
-    return std::find_if(queued_.begin(), queued_.end(), [ticket](const Job& job) { return job.ticket == ticket; });
+CThumbnailPool::Entries::iterator CThumbnailPool::FindQueued(int ticket) {
+    return std::find_if(queued_.begin(), queued_.end(),
+                        [ticket](const Entry& entry) { return entry.ticket == ticket; });
 }
 
 bool CThumbnailPool::FindStarted(int ticket, uint64_t* order) const {
-    for (const auto& [at, started] : running_) {
-        if (started != ticket) continue;
-        *order = at;
-        return true;
-    }
-    for (const auto& [at, done] : finished_) {
-        if (done.ticket != ticket) continue;
-        *order = at;
+    for (const Entries* started : {&running_, &finished_}) {
+        const auto found = std::find_if(started->begin(), started->end(),
+                                        [ticket](const Entry& entry) { return entry.ticket == ticket; });
+        if (found == started->end()) continue;
+        *order = found->order;
         return true;
     }
     return false;
 }
 
+CThumbnailPool::Entries::iterator CThumbnailPool::FindFinished(uint64_t order) {
+    return std::find_if(finished_.begin(), finished_.end(),
+                        [order](const Entry& entry) { return entry.order == order; });
+}
+
 void CThumbnailPool::DropBefore(uint64_t order) {
     takenBefore_ = std::max(takenBefore_, order);
-    finished_.erase(finished_.begin(), finished_.lower_bound(order));
+    finished_.remove_if([order](const Entry& entry) { return entry.order < order; });
     while (!queued_.empty() && queued_.front().order < order) queued_.pop_front();
 }
 
-EntryThumbnail CThumbnailPool::Make(const std::string& path) const {
-    PackedDib loaded;
-    const int64_t code = CImageLoader::LoadNative(path.c_str(), loaded, side_, nullptr, 0);
-    return ThumbnailOfLoaded(code, std::move(loaded), side_, depth_, nullptr);
+// The readers report their failures as codes; what the standard library may
+// still throw on the way (std::bad_alloc in a 32-bit process) must not leave
+// a worker, where it would end the program: it is the memory code.
+EntryThumbnail CThumbnailPool::Make(const std::string& path) const noexcept {
+    try {
+        PackedDib loaded;
+        const int64_t code = CImageLoader::LoadNative(path.c_str(), loaded, side_, nullptr, 0);
+        return ThumbnailOfLoaded(code, std::move(loaded), side_, depth_, nullptr);
+    } catch (...) {
+        EntryThumbnail failed;
+        failed.code = kLoadNoMemory;
+        return failed;
+    }
 }

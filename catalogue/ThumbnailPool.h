@@ -7,8 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <map>
+#include <list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -72,28 +71,31 @@ public:
     void Cancel();
 
 private:
-    // One queued entry; order counts the Queue calls.
-    struct Job {
+    // One queued entry (order counts the Queue calls) and, once made, its
+    // thumbnail. Queue makes its node, which then only moves from list to
+    // list: a worker allocates nothing to keep its books.
+    struct Entry {
         uint64_t order;
         int ticket;
         std::string path;
-    };
-    struct Finished {
-        int ticket;
         EntryThumbnail thumbnail;
     };
+    using Entries = std::list<Entry>;
 
     void RunWorker();
-    // True when a worker may start the next job: the queue holds one and
-    // fewer than the allowed entries are running or waiting to be taken.
+    // True when a worker may start the next entry: one is queued and fewer
+    // than the allowed entries are running or waiting to be taken.
     bool MayStart() const;
-    // The job of the ticket among those not started, or the end.
-    std::deque<Job>::iterator FindQueued(int ticket);
+    // The ticket's entry among those not started, or the end.
+    Entries::iterator FindQueued(int ticket);
     // Whether the ticket is running or finished; its order in *order.
     bool FindStarted(int ticket, uint64_t* order) const;
+    // The finished entry of the order, or the end.
+    Entries::iterator FindFinished(uint64_t order);
     // Forgets every entry queued before order: the caller has passed them.
     void DropBefore(uint64_t order);
-    EntryThumbnail Make(const std::string& path) const;
+    // The thumbnail of one path; whatever it throws gives kLoadNoMemory.
+    EntryThumbnail Make(const std::string& path) const noexcept;
 
     int side_;
     CellDepth depth_;
@@ -101,9 +103,9 @@ private:
     std::mutex mutex_;
     std::condition_variable workAvailable_;
     std::condition_variable entryFinished_;
-    std::deque<Job> queued_;
-    std::map<uint64_t, int> running_;  // order -> ticket
-    std::map<uint64_t, Finished> finished_;
+    Entries queued_;
+    Entries running_;
+    Entries finished_;
     uint64_t nextOrder_ = 0;
     uint64_t takenBefore_ = 0;  // entries queued before this order are dropped when they finish
     bool stopping_ = false;

@@ -92,11 +92,17 @@ pinwall_layer(pinwall_shell_core shell/core PORTABLE LINKS pinwall_changer_core 
 target_compile_definitions(pinwall_shell_core PRIVATE PINWALL_WEBP_VERSION="${PINWALL_WEBP_VERSION}"
                                                       PINWALL_WEBP_DEBIAN_VERSION="${PINWALL_WEBP_DEBIAN_VERSION}")
 pinwall_layer(pinwall_plugin_core plugins/core PORTABLE LINKS pinwall_base pinwall_susie ZLIB::ZLIB pinwall_webpdemux)
+# The plain forms the fast picture code is checked against, for the tests and
+# the benchmarks (through pinwall_core): outside the program's folders, so no
+# library of the program finds their headers.
+pinwall_layer(pinwall_reference tests/reference PORTABLE LINKS pinwall_image_core)
 
 # The picture loops rely on the vectoriser, which -O2 applies only where no
-# scalar remainder is left: the program gets the code the benchmarks measure.
-file(GLOB PINWALL_IMAGE_CORE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/image/core/*.cpp)
-set_property(SOURCE ${PINWALL_IMAGE_CORE_SOURCES} APPEND PROPERTY COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O3>)
+# scalar remainder is left: the program gets the code the benchmarks measure,
+# and the references they are measured against are built alike.
+file(GLOB PINWALL_PICTURE_LOOP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/image/core/*.cpp
+     ${PROJECT_SOURCE_DIR}/tests/reference/*.cpp)
+set_property(SOURCE ${PINWALL_PICTURE_LOOP_SOURCES} APPEND PROPERTY COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O3>)
 # The colour filters' AVX2 blocks, entered only after a run-time check.
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/image/core/ColourKernelsAvx2.cpp APPEND PROPERTY COMPILE_OPTIONS -mavx2)
 

@@ -2,61 +2,22 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <utility>
-#include <vector>
 
+#include "image/core/HelperThreads.h"
 #include "image/core/PixelLanes.h"
+#include "image/core/ResizeArithmetic.h"
 
-namespace resize_arithmetic {
-
-namespace {
-
-int CeilOf(double value) {
-    const int whole = static_cast<int>(value);
-    return whole == value ? whole : whole + 1;
-}
-
-}  // namespace
-
-// The end is kept inside the side: (i + 1) * (side / newSide) can come out a
-// hair above the side for the last cell.
-Cover CoverOf(int index, double scale, int side) {
-    const double from = index * scale;
-    const double to = (index + 1) * scale;
-    return Cover{static_cast<int>(from), std::min(CeilOf(to), side), from, to};
-}
-
-double Overlap(int cell, const Cover& cover) {
-    return std::min(cell + 1.0, cover.to) - std::max(static_cast<double>(cell), cover.from);
-}
-
-double KernelWeight(double d) {
-    if (d < 1) return 1 - 2 * (d * d) + d * d * d;
-    if (d < 2) return 4 - 8 * d + 5 * (d * d) - d * d * d;
-    return 0;
-}
-
-}  // namespace resize_arithmetic
+using namespace resize_arithmetic;
 
 namespace {
 
-using resize_arithmetic::Cover;
-using resize_arithmetic::CoverOf;
-using resize_arithmetic::KernelWeight;
-using resize_arithmetic::Overlap;
-
-constexpr int kBytesPerPixel = 3;
-constexpr int kCubicTaps = 4;
 constexpr int kProgressRange = 100;
 // Each cubic pass fills one half of the progress bar.
 constexpr int kCubicPassSteps = 50;
@@ -74,29 +35,6 @@ std::unique_ptr<T[]> TryAllocate(size_t count) {
 
 size_t RowBytes(int width) { return static_cast<size_t>(width) * kBytesPerPixel; }
 
-const uint8_t* StoredRow(const PackedDib& dib, int y) {
-    return dib.Bits() + static_cast<size_t>(y) * RowStride(dib.Header().width, 24);
-}
-
-uint8_t* StoredRow(PackedDib& dib, int y) {
-    return dib.Bits() + static_cast<size_t>(y) * RowStride(dib.Header().width, 24);
-}
-
-// A working-form block of the new size carrying the source's header fields.
-PackedDib MakeResult(const PackedDib& source, int width, int height) {
-    PackedDib result = PackedDib::Make24(width, height);
-    if (!result) return result;
-    const DibHeader fresh = result.Header();
-    DibHeader& header = result.Header();
-    header = source.Header();
-    header.size = fresh.size;
-    header.width = fresh.width;
-    header.height = fresh.height;
-    header.imageSize = fresh.imageSize;
-    header.colorsUsed = 0;  // the result never has a colour table
-    return result;
-}
-
 int ProgressStep(int count, int steps) { return std::max(count / steps, 1); }
 
 void ReportStep(Progress* progress, int i, int step, int offset) {
@@ -104,31 +42,6 @@ void ReportStep(Progress* progress, int i, int step, int offset) {
 }
 
 // ---- Area averaging ----
-
-uint8_t RoundedMean(double sum, double weightSum) {
-    return static_cast<uint8_t>(static_cast<int>(sum / weightSum + 0.5));
-}
-
-// One new pixel, every source pixel weighted by its overlap, in row order.
-void AveragePixel(const PackedDib& source, const Cover& rows, const Cover& columns, uint8_t* out) {
-    double sums[kBytesPerPixel] = {};
-    double weightSum = 0;
-    for (int k = rows.first; k < rows.end; ++k) {
-        const uint8_t* row = StoredRow(source, k);
-        const double rowWeight = Overlap(k, rows);
-        for (int m = columns.first; m < columns.end; ++m) {
-            const double weight = rowWeight * Overlap(m, columns);
-            for (int c = 0; c < kBytesPerPixel; ++c) sums[c] += weight * row[m * kBytesPerPixel + c];
-            weightSum += weight;
-        }
-    }
-    for (int c = 0; c < kBytesPerPixel; ++c) out[c] = RoundedMean(sums[c], weightSum);
-}
-
-bool SuitsAverage(const PackedDib& source, int newWidth, int newHeight) {
-    return source.IsWorkingForm() && newWidth >= 1 && newHeight >= 1 && newWidth <= source.Header().width &&
-           newHeight <= source.Header().height;
-}
 
 // The covers of every new row or column, with their overlaps laid end to end.
 class CoverTable {
@@ -340,88 +253,12 @@ int AverageThreads(const PackedDib& source) {
     return static_cast<int>(std::clamp(cores, 1u, static_cast<unsigned>(kMaxAverageThreads)));
 }
 
-// Threads kept for the life of the process that join a caller's task:
-// under Wine, starting seven threads takes about as long (5 ms and more) as
-// the shrink of a photo to the screen takes on all of them. One caller at a
-// time: while one shares them, the others work alone.
-class HelperThreads {
-public:
-    static HelperThreads& Shared() {
-        static HelperThreads helpers(kMaxAverageThreads - 1);
-        return helpers;
-    }
-
-    ~HelperThreads() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& thread : threads_) thread.join();
-    }
-
-    // Runs task on up to `helpers` of the threads while the caller runs
-    // callerPart, and returns when both are done; false, nothing run, when
-    // another caller has the threads.
-    template <typename CallerPart>
-    bool Share(int helpers, const std::function<void()>& task, CallerPart&& callerPart) {
-        const std::unique_lock<std::mutex> owner(ownerMutex_, std::try_to_lock);
-        if (!owner.owns_lock()) return false;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            task_ = &task;
-            wanted_ = helpers;
-            taken_ = 0;
-            ++generation_;
-        }
-        wake_.notify_all();
-        callerPart();
-        std::unique_lock<std::mutex> lock(mutex_);
-        task_ = nullptr;  // helpers that have not woken yet stay out
-        idle_.wait(lock, [this] { return active_ == 0; });
-        return true;
-    }
-
-private:
-    explicit HelperThreads(int count) {
-        for (int i = 0; i < count; ++i) {
-            try {
-                threads_.emplace_back([this] { Serve(); });
-            } catch (const std::system_error&) {
-                break;  // fewer helpers
-            }
-        }
-    }
-
-    void Serve() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        uint64_t served = 0;
-        for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || (task_ && generation_ != served && taken_ < wanted_); });
-            if (stopping_) return;
-            served = generation_;
-            ++taken_;
-            ++active_;
-            const std::function<void()>& task = *task_;
-            lock.unlock();
-            task();
-            lock.lock();
-            if (--active_ == 0) idle_.notify_all();
-        }
-    }
-
-    std::mutex ownerMutex_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    const std::function<void()>* task_ = nullptr;
-    uint64_t generation_ = 0;
-    int wanted_ = 0;
-    int taken_ = 0;
-    int active_ = 0;
-    bool stopping_ = false;
-    std::vector<std::thread> threads_;
-};
+// The helpers every large shrink shares, kept for the life of the process.
+// One shrink at a time has them; the others meanwhile work alone.
+HelperThreads& ShrinkHelpers() {
+    static HelperThreads helpers(kMaxAverageThreads - 1);
+    return helpers;
+}
 
 // Works on the new rows the shared counter hands out until none are left.
 // The calling thread passes its progress: before each of its rows it reports
@@ -433,12 +270,13 @@ public:
         : job_(job), nextRow_(nextRow), progress_(progress), ready_(sums_.Allocate(job.source)) {}
 
     // False when this thread's line sums could not be allocated: it then
-    // takes no rows and leaves them to the others.
+    // takes no rows, and the shrink fails.
     bool Ready() const { return ready_; }
 
-    void Run() {
+    // False, no row taken, when not ready.
+    bool Run() {
         const int newHeight = job_.result.Header().height;
-        if (!ready_) return;
+        if (!ready_) return false;
         for (int first = nextRow_.fetch_add(kRowsPerClaim); first < newHeight;
              first = nextRow_.fetch_add(kRowsPerClaim)) {
             for (int i = first, end = std::min(first + kRowsPerClaim, newHeight); i < end; ++i) {
@@ -447,6 +285,7 @@ public:
                 ResolveRow(job_, i, sums_.weighted.get());
             }
         }
+        return true;
     }
 
     void ReportUpTo(int end) {
@@ -462,45 +301,18 @@ private:
     int reported_ = 0;
 };
 
+// Works the rows on the calling thread and up to `helpers` of the kept
+// threads, or on the calling thread alone while another shrink has them;
+// false when a helper failed, which may have left rows unwritten.
+bool WorkRows(const AverageJob& job, std::atomic<int>& nextRow, RowWorker& caller, int helpers) {
+    if (helpers < 1) return caller.Run();
+    const std::function<bool()> help = [&job, &nextRow] { return RowWorker(job, nextRow, nullptr).Run(); };
+    const HelperThreads::Outcome outcome = ShrinkHelpers().Share(helpers, help, [&caller] { caller.Run(); });
+    if (outcome == HelperThreads::Outcome::kBusy) return caller.Run();
+    return outcome == HelperThreads::Outcome::kDone;
+}
+
 // ---- Cubic convolution ----
-
-struct Taps {
-    int index[kCubicTaps];
-    double weight[kCubicTaps];
-};
-
-// side / (newSide + newSide / side - 1): the last new cell lands just short of
-// the last source cell.
-double CubicFactor(int side, int newSide) {
-    return side / (newSide + static_cast<double>(newSide) / side - 1);
-}
-
-Taps TapsAt(int k, double factor, int side) {
-    const double position = k * factor;
-    const int n = static_cast<int>(position);
-    const double t = position - n;
-    return Taps{{std::max(n - 1, 0), n, std::min(n + 1, side - 1), std::min(n + 2, side - 1)},
-                {KernelWeight(std::fabs(t + 1)), KernelWeight(std::fabs(t)), KernelWeight(std::fabs(1 - t)),
-                 KernelWeight(std::fabs(2 - t))}};
-}
-
-uint8_t Convolve(const double* weight, double p0, double p1, double p2, double p3) {
-    const double value = weight[0] * p0 + weight[1] * p1 + weight[2] * p2 + weight[3] * p3;
-    return static_cast<uint8_t>(std::min(std::max(value, 0.0), 255.0));
-}
-
-// The taps sampled from one line whose neighbouring cells lie step bytes apart.
-uint8_t ConvolveLine(const Taps& taps, const uint8_t* line, size_t step) {
-    return Convolve(taps.weight, line[taps.index[0] * step], line[taps.index[1] * step],
-                    line[taps.index[2] * step], line[taps.index[3] * step]);
-}
-
-bool SuitsCubic(const PackedDib& source, int newWidth, int newHeight) {
-    if (!source.IsWorkingForm()) return false;
-    const int width = source.Header().width;
-    const int height = source.Header().height;
-    return width <= kCubicMaxSide && height <= kCubicMaxSide && newWidth >= width && newHeight >= height;
-}
 
 std::unique_ptr<Taps[]> TapTable(int side, int newSide) {
     std::unique_ptr<Taps[]> table = TryAllocate<Taps>(newSide);
@@ -568,8 +380,7 @@ bool Resize(PackedDib& dib, int newWidth, int newHeight, Progress* progress) {
 // Vertical sums first, one new row at a time, then the horizontal ones over
 // that row; large pictures share the rows among threads.
 bool AreaAverage(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress) {
-    return resize_arithmetic::AreaAverageInThreads(source, newWidth, newHeight, out, progress,
-                                                   AverageThreads(source));
+    return AreaAverageInThreads(source, newWidth, newHeight, out, progress, AverageThreads(source));
 }
 
 // The vertical pass goes in strips of columns between two progress positions.
@@ -600,8 +411,6 @@ bool CubicEnlarge(const PackedDib& source, int newWidth, int newHeight, PackedDi
     return true;
 }
 
-namespace resize_arithmetic {
-
 bool AreaAverageInThreads(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress,
                           int threads) {
     if (!SuitsAverage(source, newWidth, newHeight) || threads < 1) return false;
@@ -611,64 +420,8 @@ bool AreaAverageInThreads(const PackedDib& source, int newWidth, int newHeight, 
     if (!job.Build(newWidth, newHeight)) return false;
     std::atomic<int> nextRow{0};
     RowWorker caller(job, nextRow, progress);
-    if (!caller.Ready()) return false;
-    const int helpers = std::min(threads, newHeight) - 1;
-    const std::function<void()> help = [&job, &nextRow] { RowWorker(job, nextRow, nullptr).Run(); };
-    if (helpers < 1 || !HelperThreads::Shared().Share(helpers, help, [&caller] { caller.Run(); })) caller.Run();
+    if (!caller.Ready() || !WorkRows(job, nextRow, caller, std::min(threads, newHeight) - 1)) return false;
     caller.ReportUpTo(newHeight);
     out = std::move(result);
     return true;
 }
-
-}  // namespace resize_arithmetic
-
-namespace reference {
-
-bool AreaAverage(const PackedDib& source, int newWidth, int newHeight, PackedDib& out) {
-    if (!SuitsAverage(source, newWidth, newHeight)) return false;
-    PackedDib result = MakeResult(source, newWidth, newHeight);
-    if (!result) return false;
-    const double sx = static_cast<double>(source.Header().width) / newWidth;
-    const double sy = static_cast<double>(source.Header().height) / newHeight;
-    for (int i = 0; i < newHeight; ++i) {
-        const Cover rows = CoverOf(i, sy, source.Header().height);
-        for (int j = 0; j < newWidth; ++j) {
-            const Cover columns = CoverOf(j, sx, source.Header().width);
-            AveragePixel(source, rows, columns, StoredRow(result, i) + j * kBytesPerPixel);
-        }
-    }
-    out = std::move(result);
-    return true;
-}
-
-bool CubicEnlarge(const PackedDib& source, int newWidth, int newHeight, PackedDib& out) {
-    if (!SuitsCubic(source, newWidth, newHeight)) return false;
-    const int width = source.Header().width;
-    const int height = source.Header().height;
-    PackedDib result = MakeResult(source, newWidth, newHeight);
-    PackedDib intermediate = MakeResult(source, width, newHeight);
-    if (!result || !intermediate) return false;
-    const size_t stride = RowStride(width, 24);
-    const double fy = CubicFactor(height, newHeight);
-    for (int x = 0; x < width; ++x) {
-        for (int k = 0; k < newHeight; ++k) {
-            const Taps taps = TapsAt(k, fy, height);
-            for (int c = 0; c < kBytesPerPixel; ++c)
-                StoredRow(intermediate, k)[x * kBytesPerPixel + c] =
-                    ConvolveLine(taps, source.Bits() + x * kBytesPerPixel + c, stride);
-        }
-    }
-    const double fx = CubicFactor(width, newWidth);
-    for (int i = 0; i < newHeight; ++i) {
-        for (int j = 0; j < newWidth; ++j) {
-            const Taps taps = TapsAt(j, fx, width);
-            for (int c = 0; c < kBytesPerPixel; ++c)
-                StoredRow(result, i)[j * kBytesPerPixel + c] =
-                    ConvolveLine(taps, StoredRow(intermediate, i) + c, kBytesPerPixel);
-        }
-    }
-    out = std::move(result);
-    return true;
-}
-
-}  // namespace reference

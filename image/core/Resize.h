@@ -18,36 +18,8 @@ bool Resize(PackedDib& dib, int newWidth, int newHeight, Progress* progress);
 bool AreaAverage(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress);
 bool CubicEnlarge(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress);
 
-// The pixel-by-pixel arithmetic: the reference the fast variants above must
-// match byte for byte.
-namespace reference {
-bool AreaAverage(const PackedDib& source, int newWidth, int newHeight, PackedDib& out);
-bool CubicEnlarge(const PackedDib& source, int newWidth, int newHeight, PackedDib& out);
-}  // namespace reference
-
-// The arithmetic the fast variants and the reference share, open to its tests.
-namespace resize_arithmetic {
-
-// The source cells [first, end) under one new cell spanning from..to.
-struct Cover {
-    int first;
-    int end;
-    double from;
-    double to;
-};
-
-// New cell `index` of a side of `side` cells shrunk by scale = side / newSide.
-Cover CoverOf(int index, double scale, int side);
-// The length of source cell `cell` that lies under the cover.
-double Overlap(int cell, const Cover& cover);
-
-// The cubic convolution kernel (a = -1) at distance d >= 0.
-double KernelWeight(double d);
-
 // AreaAverage with its new rows shared among `threads` threads, the calling
 // one included, which alone reports progress; the bytes do not depend on the
-// number of threads.
+// number of threads. False also when a helper thread runs out of memory.
 bool AreaAverageInThreads(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress,
                           int threads);
-
-}  // namespace resize_arithmetic

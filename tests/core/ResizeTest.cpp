@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "image/core/ResizeArithmetic.h"
+#include "tests/reference/ResizeReference.h"
+
 namespace {
 
 PackedDib RandomPicture(int width, int height, uint32_t seed) {
@@ -348,7 +351,7 @@ TEST(ResizeAverage, SharedRowsMatchTheReferenceForAnyNumberOfThreads) {
     for (const int threads : {1, 3, 8, 20}) {
         for (const SizePair& s : sizes) {
             const auto inThreads = [threads](const PackedDib& source, int w, int h, PackedDib& out, Progress* p) {
-                return resize_arithmetic::AreaAverageInThreads(source, w, h, out, p, threads);
+                return AreaAverageInThreads(source, w, h, out, p, threads);
             };
             SCOPED_TRACE(threads);
             ExpectShippedMatchesReference(s, inThreads, reference::AreaAverage);
@@ -356,7 +359,7 @@ TEST(ResizeAverage, SharedRowsMatchTheReferenceForAnyNumberOfThreads) {
     }
     PackedDib dib = RandomPicture(10, 10, 3);
     PackedDib out;
-    EXPECT_FALSE(resize_arithmetic::AreaAverageInThreads(dib, 5, 5, out, nullptr, 0));
+    EXPECT_FALSE(AreaAverageInThreads(dib, 5, 5, out, nullptr, 0));
     EXPECT_FALSE(out);
 }
 
@@ -387,7 +390,7 @@ TEST(ResizeAverage, SharedRowsReportProgressInRowOrder) {
     for (const int threads : {1, 3, 8}) {
         RecordingProgress progress;
         PackedDib out;
-        ASSERT_TRUE(resize_arithmetic::AreaAverageInThreads(dib, 200, 250, out, &progress, threads));
+        ASSERT_TRUE(AreaAverageInThreads(dib, 200, 250, out, &progress, threads));
         std::vector<ProgressEvent> expected;
         ExpectPositions(expected, 250, 2, 0);
         EXPECT_EQ(progress.events, expected) << threads << " threads";

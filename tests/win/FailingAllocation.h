@@ -1,8 +1,9 @@
 // Makes one chosen allocation of the code under test fail, as it would on a
-// machine out of memory. The program allocates every picture block without
-// exceptions (new (std::nothrow) T[n]); this test program replaces that one
-// allocation function, so the blocks of a given length can be counted and
-// one of them refused.
+// machine out of memory. This test program replaces the library's operator
+// new, which every form of new reaches: a refused allocation throws
+// std::bad_alloc, and the forms without exceptions (the program's picture
+// blocks, new (std::nothrow) T[n]) give null for it. So the allocations of a
+// given length can be counted and one of them refused, on any thread.
 #pragma once
 
 #include <cstddef>

@@ -193,6 +193,45 @@ TEST_F(ThumbnailPoolTest, ANoMemoryDepthConversionLeavesTheCellEmpty) {
     EXPECT_FALSE(entry.cell);
 }
 
+// A worker that runs out of memory in a step of its own (the working form,
+// the shrink into the cell, the cell) gives the memory code, as the window's
+// thread would, and serves the next entry.
+TEST_F(ThumbnailPoolTest, AWorkerOutOfMemoryGivesTheMemoryCodeAndServesOn) {
+    constexpr int kSide = 96;
+    const std::string& photo = pictures_[0];
+    const std::string& palette = pictures_[6];  // 32 x 32, 8 bits
+    PackedDib decoded;
+    ASSERT_GT(CImageLoader::LoadNative(photo.c_str(), decoded, kSide, nullptr, 0), 0);
+    const ThumbnailPlacement place = PlaceThumbnail(decoded.Header().width, decoded.Header().height, kSide);
+    ASSERT_TRUE(place.resized);
+    const struct {
+        const char* what;
+        const std::string& path;
+        size_t bytes;
+    } steps[] = {
+        {"working form", palette, kDibHeaderSize + RowStride(32, 24) * 32},
+        {"shrink", photo, kDibHeaderSize + RowStride(place.width, 24) * place.height},
+        {"cell", photo, 3 * kSide * kSide},
+    };
+    CThumbnailPool pool(loader_, kSide, CellDepth::k24Bit, 2);
+    int ticket = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        {
+            const FailingAllocation refusal(step.bytes, 1);
+            pool.Queue(++ticket, step.path);
+            const EntryThumbnail entry = TakeReady(pool, ticket);
+            EXPECT_TRUE(refusal.Refused());
+            EXPECT_EQ(entry.code, kLoadNoMemory);
+            EXPECT_FALSE(entry.cell);
+            EXPECT_FALSE(entry.picture);
+        }
+        pool.Queue(++ticket, step.path);
+        ExpectSameEntry(TakeReady(pool, ticket), MakeEntryThumbnail(loader_, step.path.c_str(), kSide, CellDepth::k24Bit),
+                        step.what);
+    }
+}
+
 // Tickets are whatever the window numbers its entries by; each comes with its
 // own picture, and taking one passes over those queued before it.
 TEST_F(ThumbnailPoolTest, TicketsComeInQueueOrderWithTheirPictures) {
