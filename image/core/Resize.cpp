@@ -270,7 +270,7 @@ public:
         : job_(job), nextRow_(nextRow), progress_(progress), ready_(sums_.Allocate(job.source)) {}
 
     // False when this thread's line sums could not be allocated: it then
-    // takes no rows, and the shrink fails.
+    // takes no rows.
     bool Ready() const { return ready_; }
 
     // False, no row taken, when not ready.
@@ -302,11 +302,16 @@ private:
 };
 
 // Works the rows on the calling thread and up to `helpers` of the kept
-// threads, or on the calling thread alone while another shrink has them;
-// false when a helper failed, which may have left rows unwritten.
+// threads, or on the calling thread alone while another shrink has them. A
+// helper without memory for its sums takes no row and leaves its share to the
+// others; false when a helper failed while it held rows (it threw), which may
+// have left them unwritten.
 bool WorkRows(const AverageJob& job, std::atomic<int>& nextRow, RowWorker& caller, int helpers) {
     if (helpers < 1) return caller.Run();
-    const std::function<bool()> help = [&job, &nextRow] { return RowWorker(job, nextRow, nullptr).Run(); };
+    const std::function<bool()> help = [&job, &nextRow] {
+        RowWorker helper(job, nextRow, nullptr);
+        return !helper.Ready() || helper.Run();
+    };
     const HelperThreads::Outcome outcome = ShrinkHelpers().Share(helpers, help, [&caller] { caller.Run(); });
     if (outcome == HelperThreads::Outcome::kBusy) return caller.Run();
     return outcome == HelperThreads::Outcome::kDone;

@@ -56,9 +56,9 @@ PackedDib Noise(int width, int height) {
 }
 
 // The calling thread allocates its row sums before the helpers start: the
-// second of each length is a helper's. Its rows would be missing, so the
-// shrink fails; the next one on the same helpers gives the one-thread bytes.
-TEST(HelperThreadsMemory, AShrinkWhoseHelperFindsNoMemoryFailsCleanly) {
+// second of each length is a helper's. That helper takes no row, the others
+// do its share, and the picture is the one-thread picture.
+TEST(HelperThreadsMemory, AHelperWithoutMemoryLeavesItsRowsToTheOthers) {
     constexpr int kWidth = 1200;
     constexpr int kHeight = 900;
     constexpr int kNewWidth = 401;
@@ -78,11 +78,9 @@ TEST(HelperThreadsMemory, AShrinkWhoseHelperFindsNoMemoryFailsCleanly) {
         PackedDib out;
         {
             const FailingAllocation refusal(s.bytes, 2);
-            EXPECT_FALSE(AreaAverageInThreads(source, kNewWidth, kNewHeight, out, nullptr, kThreads));
+            ASSERT_TRUE(AreaAverageInThreads(source, kNewWidth, kNewHeight, out, nullptr, kThreads));
             EXPECT_TRUE(refusal.Refused());
         }
-        EXPECT_FALSE(out);
-        ASSERT_TRUE(AreaAverageInThreads(source, kNewWidth, kNewHeight, out, nullptr, kThreads));
         ASSERT_EQ(out.Length(), alone.Length());
         EXPECT_EQ(std::memcmp(out.Data(), alone.Data(), alone.Length()), 0);
     }
