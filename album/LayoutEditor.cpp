@@ -18,9 +18,9 @@
 #include "framework/WaitCursor.h"
 #include "image/core/LoadCode.h"
 #include "resources/Texts.h"
-#include "services/BarProgress.h"
 #include "services/core/SettingsSchema.h"
 #include "services/FileProbes.h"
+#include "services/PluginLoadProgress.h"
 #include "services/ProgressDlg.h"
 #include "services/WindowPlacement.h"
 
@@ -29,7 +29,6 @@ namespace {
 constexpr SIZE kButtonImage = {30, 30};
 constexpr int kLastButton = 3;
 constexpr UINT kButtonsMilliseconds = 100;
-constexpr char kPluginFilePattern[] = "*.SPI";
 
 // A text with one printf field filled; the field may be a whole path.
 template <typename Value>
@@ -105,16 +104,10 @@ void CLayoutEditor::ReadSettings() {
     ignoreWallpaperPosition_ = settings_.ReadInt(section, settings::kIgnoreWallpaperPosition, 1) != 0;
 }
 
-// The "*.SPI" libraries of the plug-in folder, with a progress bar over their count.
 void CLayoutEditor::LoadPlugins() {
-    const std::string folder = settings_.ReadString(settings::kDefaultData, settings::kSpiFold, "");
-    const int count = folder.empty() ? 0 : CountFolder(folder.c_str(), kPluginFilePattern, false, 0);
-    CProgressDlg progress(text::kEditorPluginsPreparing, m_hWnd);
-    SetBarRange(progress.Bar(), count);
-    SetBarPosition(progress.Bar(), 0);
-    BarProgress bar(progress.Bar());
-    loader_.ScanPlugins(folder.c_str(), &bar);
-    progress.DestroyWindow();
+    CPluginLoadProgress progress(settings_, text::kEditorPluginsPreparing, m_hWnd);
+    progress.Load(loader_);
+    progress.Close();
 }
 
 void CLayoutEditor::OnTimer(UINT_PTR id) {

@@ -17,8 +17,8 @@
 #include "image/core/LoadCode.h"
 #include "image/core/PreviewFit.h"
 #include "resources/Texts.h"
-#include "services/BarProgress.h"
 #include "services/FileProbes.h"
+#include "services/PluginLoadProgress.h"
 #include "services/ProgressDlg.h"
 #include "services/SafeFileWrite.h"
 #include "services/ShellProbes.h"
@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr char kPluginFilePattern[] = "*.SPI";
 // Posted to itself at opening, so that a catalogue the given folder or
 // archive opened comes in front of the dialog once the dialog is shown.
 constexpr UINT kRaiseCatalogues = WM_APP + 1;
@@ -132,29 +131,22 @@ BOOL CWallpaperDirectDlg::OnInitDialog() {
     EnableApply(false);
     ReadSettings();
 
-    const int plugins = CountPluginFiles();
-    CProgressDlg progress(givenPath_.empty() ? text::kDirectPluginsPreparing : text::kDirectLoading, m_hWnd);
-    const HWND bar = progress.Bar();
-    SetBarRange(bar, plugins);
-    SetBarPosition(bar, 0);
-    BarProgress pluginProgress(bar);
-    const std::string pluginFolder = settings_.ReadString(settings::kDefaultData, settings::kSpiFold, "");
-    loader_.ScanPlugins(pluginFolder.c_str(), &pluginProgress);
+    CPluginLoadProgress progress(settings_, givenPath_.empty() ? text::kDirectPluginsPreparing : text::kDirectLoading,
+                                 m_hWnd);
+    progress.Load(loader_);
     if (!givenPath_.empty()) {
         picturePath_ = givenPath_;
         if (!LoadPicture()) {
-            progress.DestroyWindow();
+            progress.Close();
             EndDialog(IDCANCEL);
             return TRUE;
         }
     }
-    SetBarPosition(bar, plugins + 1);
+    progress.ShowEnd();
     RepaintPreview();
-    SetBarPosition(bar, plugins + 2);
     EnableApply(pictureReady_);
-    SetBarPosition(bar, plugins + 3);
     ShowLayout();
-    progress.DestroyWindow();
+    progress.Close();
     if (catalogues_->OpenCount() > 0) PostMessage(kRaiseCatalogues);
     return TRUE;
 }
@@ -165,11 +157,6 @@ void CWallpaperDirectDlg::ReadSettings() {
     interpolate_ = settings_.ReadInt(section, settings::kDirectPreviewInterpolation, 1) == 1;
     catalogueRules_.separateMode = settings_.ReadInt(section, settings::kDirListSeparateMode, 1) == 1;
     catalogueRules_.newWindow = settings_.ReadInt(section, settings::kDirListNewWindow, 0) == 1;
-}
-
-int CWallpaperDirectDlg::CountPluginFiles() const {
-    const std::string folder = settings_.ReadString(settings::kDefaultData, settings::kSpiFold, "");
-    return folder.empty() ? 0 : CountFolder(folder.c_str(), kPluginFilePattern, false, 0);
 }
 
 bool CWallpaperDirectDlg::LoadPicture() {

@@ -49,7 +49,6 @@ protected:
 
 private:
     void ReadSettings();
-    int CountPluginFiles() const;
     // The picture path through the loader into the work file and the preview;
     // false when nothing could be shown or opened.
     bool LoadPicture();
