@@ -41,13 +41,6 @@ std::string Formatted(const char* format, Value value) {
     return out;
 }
 
-// Above the other windows, neither moved nor shown nor activated.
-void RaiseWithoutMoving(HWND window) {
-    constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, keep);
-    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
-}
-
 }  // namespace
 
 CLayoutEditor::CLayoutEditor(CatalogueMaker makeCatalogues, CWnd* handBack)
@@ -58,9 +51,7 @@ CLayoutEditor::~CLayoutEditor() = default;
 
 BOOL CLayoutEditor::OnInitDialog() {
     CDialog::OnInitDialog();
-    HICON programIcon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_PINWALL));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon));
+    SetIcons(IDI_PINWALL);
     for (auto& slot : slots_) slot = std::make_unique<CPhotoPanel>(HandleOf(handBack_), m_hWnd);
     if (!CreateToolBar()) {
         ShowMessage(m_hWnd, text::kEditorWindowFailed, MessageKind::Warning);
@@ -232,7 +223,7 @@ void CLayoutEditor::RenumberRanks() {
 void CLayoutEditor::RaiseToFront() const {
     for (const auto& panel : slots_) {
         if (!panel || !panel->InUse() || panel->rank != 1) continue;
-        RaiseWithoutMoving(panel->m_hWnd);
+        panel->RaiseWithoutActivating();
         break;
     }
     SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

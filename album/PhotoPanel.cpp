@@ -246,9 +246,7 @@ void CPhotoPanel::Report(UINT command) const {
 
 void CPhotoPanel::OnFocus() {
     rank = kJustFocused;
-    constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, keep);
-    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
+    RaiseWithoutActivating();
     Report(ID_PHOTO_FOCUSED);
 }
 

@@ -50,7 +50,7 @@ bool CCalendarPanel::Place(int slot, CVirtualDib& background, PackedDib block, c
     }
     const PanelPoint at = PanelSlotOrigin(slot, GetSystemMetrics(SM_CYCAPTION));
     SetWindowPos(m_hWnd, nullptr, at.x, at.y, style_.width, style_.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    RaiseToFront();
+    RaiseWithoutActivating();
     if (!TakePicture(std::move(block))) {
         Remove();
         return false;
@@ -93,12 +93,6 @@ RECT CCalendarPanel::ScreenRect() const { return GetWindowRect(); }
 POINT CCalendarPanel::Origin() const {
     const RECT r = GetWindowRect();
     return {r.left, r.top};
-}
-
-void CCalendarPanel::RaiseToFront() const {
-    constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, keep);
-    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
 }
 
 void CCalendarPanel::Paint() {
@@ -170,7 +164,7 @@ void CCalendarPanel::Report(UINT command) const {
 }
 
 void CCalendarPanel::OnFocus() {
-    RaiseToFront();
+    RaiseWithoutActivating();
     rank = kJustFocusedRank;
     Report(ID_PANEL_FOCUSED);
 }

@@ -35,8 +35,6 @@ public:
     // The one-pixel outline: on the panel's window, or with screenMode along
     // its screen rectangle on dc (a canvas of the whole screen).
     void DrawOutline(HDC dc = nullptr, bool screenMode = false);
-    // Raises the window above the normal windows without activating it.
-    void RaiseToFront() const;
 
     bool InUse() const { return background_ != nullptr; }
     const CalendarStyle& Style() const { return style_; }

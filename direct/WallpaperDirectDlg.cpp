@@ -120,11 +120,9 @@ CWallpaperDirectDlg::CWallpaperDirectDlg(CatalogueMaker makeCatalogues, const ch
 
 BOOL CWallpaperDirectDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    HICON programIcon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_PINWALL));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon));
+    SetIcons(IDI_PINWALL);
     RestoreWindowPlacement(m_hWnd, settings_, settings::kDirectWindowData);
-    RaiseWithoutMoving();
+    RaiseWithoutActivating();
     previewArea_.SubclassDlgItem(IDC_DIRECT_PREVIEW, *this);
     DragAcceptFiles(m_hWnd, TRUE);
     NameLayouts();
@@ -344,13 +342,7 @@ BOOL CWallpaperDirectDlg::OnCopyData(const COPYDATASTRUCT* data) {
 
 void CWallpaperDirectDlg::ComeToForeground() const {
     TakeForeground(m_hWnd);
-    RaiseWithoutMoving();
-}
-
-void CWallpaperDirectDlg::RaiseWithoutMoving() const {
-    constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, keep);
-    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
+    RaiseWithoutActivating();
 }
 
 bool CWallpaperDirectDlg::OnCommand(UINT id, UINT code, HWND control) {

@@ -69,8 +69,6 @@ private:
     void OnDropFiles(HDROP drop);
     BOOL OnCopyData(const COPYDATASTRUCT* data);
     void ComeToForeground() const;
-    // Top-most and at once not: above the other windows, neither moved nor shown.
-    void RaiseWithoutMoving() const;
     // Sets the path, loads it and paints the preview under a progress window.
     void TakePicture(const std::string& path, const char* progressText);
 
