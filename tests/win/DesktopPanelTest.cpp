@@ -10,6 +10,8 @@
 
 #include "base/StackRanks.h"
 #include "resources/resource.h"
+#include "tests/win/CommandRecorder.h"
+#include "tests/win/RealInput.h"
 
 namespace {
 
@@ -19,31 +21,6 @@ void PumpMessages() {
     MSG message{};
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
-
-// Puts the cursor at (x, y) and waits until the system reports it there.
-void MoveCursor(int x, int y) {
-    for (int tries = 0; tries < 100; ++tries) {
-        SetCursorPos(x, y);
-        PumpMessages();
-        POINT at{};
-        GetCursorPos(&at);
-        if (at.x == x && at.y == y) return;
-        Sleep(1);
-    }
-}
-
-// Notes the commands the panel reports.
-class Receiver : public CWnd {
-public:
-    Receiver() { CreateEx(0, nullptr, "receiver", WS_POPUP, RECT{0, 0, 1, 1}, nullptr); }
-    std::vector<UINT> commands;
-
-protected:
-    bool OnCommand(UINT id, UINT, HWND) override {
-        commands.push_back(id);
-        return true;
-    }
-};
 
 // A panel over the calendar's borderless dialog that goes by even cursor
 // positions, moves to the corner the drag hands it and notes every hook.
@@ -94,15 +71,15 @@ protected:
 class DesktopPanels : public ::testing::Test {
 protected:
     void Press(int x, int y) {
-        MoveCursor(x, y);
+        ASSERT_TRUE(PlaceCursor({x, y})) << x << "," << y;
         SendMessageA(panel_.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
     }
     void MoveTo(int x, int y) {
-        MoveCursor(x, y);
+        ASSERT_TRUE(PlaceCursor({x, y})) << x << "," << y;
         SendMessageA(panel_.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, 0);
     }
 
-    Receiver receiver_;
+    CommandRecorder receiver_;
     RecordingPanel panel_{receiver_.m_hWnd};
 };
 
@@ -117,9 +94,10 @@ TEST_F(DesktopPanels, ADragHandsOverTheGrabbedCornerOfEachNewDragPoint) {
 
     MoveTo(110, 120);  // the same drag point: nothing moves
     EXPECT_TRUE(panel_.drags.empty());
+    // Pumping while the cursor is put may hand over a move of its own on the way.
     MoveTo(215, 227);
-    ASSERT_EQ(panel_.drags.size(), 1u);
-    const PanelDrag& drag = panel_.drags[0];
+    ASSERT_FALSE(panel_.drags.empty());
+    const PanelDrag& drag = panel_.drags.back();
     EXPECT_EQ(drag.pressCursor.x, 110);
     EXPECT_EQ(drag.pressCursor.y, 120);
     EXPECT_EQ(drag.pressCorner.x, 100);
