@@ -54,15 +54,11 @@ CAlbumListDlg::CAlbumListDlg(CWnd* handBack, AlbumStore store)
 
 BOOL CAlbumListDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    HICON programIcon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_PINWALL));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon));
+    SetIcons(IDI_PINWALL);
     RecordAnchors(m_hWnd, GetWindowRect(), anchors_);
     anchorsRecorded_ = true;
     RestoreWindowPlacement(m_hWnd, settings_, settings::kAlbumWindowData);
-    constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE;
-    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, keep);
-    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
+    RaiseWithoutActivating();
     previewArea_.SubclassDlgItem(IDC_ALBUM_PREVIEW, *this);
     list_ = CListCtrl(GetDlgItem(IDC_ALBUM_LIST));
     EnableButtons();

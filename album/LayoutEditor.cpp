@@ -18,9 +18,9 @@
 #include "framework/WaitCursor.h"
 #include "image/core/LoadCode.h"
 #include "resources/Texts.h"
-#include "services/BarProgress.h"
 #include "services/core/SettingsSchema.h"
 #include "services/FileProbes.h"
+#include "services/PluginLoadProgress.h"
 #include "services/ProgressDlg.h"
 #include "services/WindowPlacement.h"
 
@@ -29,7 +29,6 @@ namespace {
 constexpr SIZE kButtonImage = {30, 30};
 constexpr int kLastButton = 3;
 constexpr UINT kButtonsMilliseconds = 100;
-constexpr char kPluginFilePattern[] = "*.SPI";
 
 // A text with one printf field filled; the field may be a whole path.
 template <typename Value>
@@ -42,13 +41,6 @@ std::string Formatted(const char* format, Value value) {
     return out;
 }
 
-// Above the other windows, neither moved nor shown nor activated.
-void RaiseWithoutMoving(HWND window) {
-    constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, keep);
-    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
-}
-
 }  // namespace
 
 CLayoutEditor::CLayoutEditor(CatalogueMaker makeCatalogues, CWnd* handBack)
@@ -59,9 +51,7 @@ CLayoutEditor::~CLayoutEditor() = default;
 
 BOOL CLayoutEditor::OnInitDialog() {
     CDialog::OnInitDialog();
-    HICON programIcon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_PINWALL));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon));
+    SetIcons(IDI_PINWALL);
     for (auto& slot : slots_) slot = std::make_unique<CPhotoPanel>(HandleOf(handBack_), m_hWnd);
     if (!CreateToolBar()) {
         ShowMessage(m_hWnd, text::kEditorWindowFailed, MessageKind::Warning);
@@ -104,16 +94,10 @@ void CLayoutEditor::ReadSettings() {
     ignoreWallpaperPosition_ = settings_.Read(settings::kIgnoreWallpaperPosition) != 0;
 }
 
-// The "*.SPI" libraries of the plug-in folder, with a progress bar over their count.
 void CLayoutEditor::LoadPlugins() {
-    const std::string folder = settings_.ReadText(settings::kSpiFold);
-    const int count = folder.empty() ? 0 : CountFolder(folder.c_str(), kPluginFilePattern, false, 0);
-    CProgressDlg progress(text::kEditorPluginsPreparing, m_hWnd);
-    SetBarRange(progress.Bar(), count);
-    SetBarPosition(progress.Bar(), 0);
-    BarProgress bar(progress.Bar());
-    loader_.ScanPlugins(folder.c_str(), &bar);
-    progress.DestroyWindow();
+    CPluginLoadProgress progress(settings_, text::kEditorPluginsPreparing, m_hWnd);
+    progress.Load(loader_);
+    progress.Close();
 }
 
 void CLayoutEditor::OnTimer(UINT_PTR id) {
@@ -238,7 +222,7 @@ void CLayoutEditor::RenumberRanks() {
 void CLayoutEditor::RaiseToFront() const {
     for (const auto& panel : slots_) {
         if (!panel || !panel->InUse() || panel->rank != 1) continue;
-        RaiseWithoutMoving(panel->m_hWnd);
+        panel->RaiseWithoutActivating();
         break;
     }
     SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "album/PhotoSizeDlg.h"
-#include "framework/Application.h"
 #include "framework/Handles.h"
 #include "framework/WaitCursor.h"
 #include "image/HslDialog.h"
@@ -136,7 +135,7 @@ private:
 };
 
 CPhotoPanel::CPhotoPanel(HWND owner, HWND reportTo)
-    : CDialog(IDD_PHOTO_PANEL, owner), reportTo_(reportTo ? reportTo : owner) {}
+    : CDesktopPanel(IDD_PHOTO_PANEL, owner, reportTo ? reportTo : owner, ID_PHOTO_FOCUSED, IDR_PHOTO_MENU) {}
 
 CPhotoPanel::~CPhotoPanel() { RemovePanel(); }
 
@@ -163,7 +162,6 @@ int CPhotoPanel::CreatePanel(int slot, PackedDib picture, int step, const PhotoP
     SetWindowPos(m_hWnd, nullptr, x, x + h * (slot / 10), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     origin_ = WindowOrigin();
     ApplySize();
-    dragging_ = false;
     freeMove_ = true;
     freeResize_ = defaults.freeResize;
     keepRatio_ = defaults.keepRatio;
@@ -183,14 +181,9 @@ void CPhotoPanel::RemovePanel() {
     rank = 0;
 }
 
-BOOL CPhotoPanel::OnInitDialog() {
-    CDialog::OnInitDialog();
-    return FALSE;  // CreatePanel gives the focus once the panel is placed
-}
-
 PhotoPoint CPhotoPanel::WindowOrigin() const {
-    const RECT r = GetWindowRect();
-    return {r.left, r.top};
+    const POINT at = TopLeft();
+    return {at.x, at.y};
 }
 
 void CPhotoPanel::SetPercent(int percent) {
@@ -238,18 +231,6 @@ void CPhotoPanel::DrawOnto(HDC canvas, bool interpolate, Progress* progress) {
     picture_.Draw(canvas, origin_.x + f, origin_.y + f, size_.width, size_.height);
 }
 
-void CPhotoPanel::Report(UINT command) const {
-    if (reportTo_) ::SendMessageA(reportTo_, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-}
-
-void CPhotoPanel::OnFocus() {
-    rank = kJustFocused;
-    constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, keep);
-    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
-    Report(ID_PHOTO_FOCUSED);
-}
-
 void CPhotoPanel::SendToBack() {
     rank = kSentBack;
     SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -261,15 +242,24 @@ void CPhotoPanel::MoveTo(PhotoPoint at) {
     origin_ = WindowOrigin();
 }
 
-void CPhotoPanel::OnButtonDown() {
-    if (!freeMove_) return;
-    SetCapture(m_hWnd);
-    const PhotoPoint cursor = SnapToGrid(CursorPosition(), gridStep);
-    pressOrigin_ = origin_ = WindowOrigin();
-    grab_ = {cursor.x - origin_.x, cursor.y - origin_.y};
-    pressCursor_ = lastCursor_ = cursor;
+POINT CPhotoPanel::DragPoint(POINT cursor) const {
+    const PhotoPoint snapped = SnapToGrid(PhotoPoint{cursor.x, cursor.y}, gridStep);
+    return {snapped.x, snapped.y};
+}
+
+void CPhotoPanel::OnDragStarted() {
+    origin_ = WindowOrigin();
     lock_ = AxisLock::Undecided;
-    dragging_ = true;
+}
+
+void CPhotoPanel::DragTo(const PanelDrag& drag) {
+    PhotoPoint wanted = SnapToGrid(PhotoPoint{drag.corner.x, drag.corner.y}, gridStep);
+    if (ShiftHeld()) {
+        lock_ = NextAxisLock(lock_, std::abs(drag.pressCursor.x - drag.cursor.x),
+                             std::abs(drag.pressCursor.y - drag.cursor.y));
+        wanted = LockedPosition(lock_, wanted, {drag.pressCorner.x, drag.pressCorner.y});
+    }
+    MoveTo(wanted);
 }
 
 // A press on a resize zone: the panel tracks the edges itself, so that
@@ -295,31 +285,17 @@ void CPhotoPanel::DragEdgesTo(PhotoPoint cursor) {
     SetWindowPos(m_hWnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CPhotoPanel::OnMouseMove() {
-    if (sizing_) {
-        DragEdgesTo(CursorPosition());
-        return;
-    }
-    if (!dragging_) return;
-    const PhotoPoint raw = CursorPosition();
-    const PhotoPoint cursor = SnapToGrid(raw, gridStep);
-    PhotoPoint wanted = SnapToGrid(PhotoPoint{raw.x - grab_.x, raw.y - grab_.y}, gridStep);
-    if (cursor.x == lastCursor_.x && cursor.y == lastCursor_.y) return;
-    lastCursor_ = cursor;
-    if (ShiftHeld()) {
-        lock_ = NextAxisLock(lock_, std::abs(pressCursor_.x - cursor.x), std::abs(pressCursor_.y - cursor.y));
-        wanted = LockedPosition(lock_, wanted, pressOrigin_);
-    }
-    MoveTo(wanted);
-}
-
 bool CPhotoPanel::ShiftHeld() const { return (static_cast<unsigned>(GetKeyState(VK_SHIFT)) & 0xF000u) != 0; }
 
 void CPhotoPanel::StopDragging() {
-    const bool wasDragging = dragging_ || sizing_;
-    dragging_ = false;
+    ForgetDrag();
+    StopSizing();
+}
+
+void CPhotoPanel::StopSizing() {
+    if (!sizing_) return;
     sizing_ = false;
-    if (wasDragging && GetCapture() == m_hWnd) ReleaseCapture();
+    if (GetCapture() == m_hWnd) ReleaseCapture();
 }
 
 void CPhotoPanel::OnKey(UINT key) {
@@ -510,31 +486,15 @@ bool CPhotoPanel::OnCommand(UINT id, UINT code, HWND control) {
     return RunCommand(id) || CDialog::OnCommand(id, code, control);
 }
 
-UINT CPhotoPanel::ChooseFromMenu(HMENU menu, POINT at) {
-    SetForegroundWindow(m_hWnd);
-    return static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, m_hWnd, nullptr));
-}
-
-void CPhotoPanel::OnContextMenu(POINT at) {
-    StopDragging();
-    const fw::Menu menu(LoadMenuA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_PHOTO_MENU)));
-    if (!menu) return;
-    const HMENU popup = GetSubMenu(menu.Get(), 0);
+void CPhotoPanel::PrepareMenu(HMENU popup) {
     Check(popup, ID_PHOTO_FREE_MOVE, freeMove_);
     Check(popup, ID_PHOTO_FREE_RESIZE, freeResize_);
     Check(popup, ID_PHOTO_KEEP_RATIO, keepRatio_);
     EnableMenuItem(popup, ID_PHOTO_KEEP_RATIO, MF_BYCOMMAND | (freeResize_ ? MF_ENABLED : MF_GRAYED));
-    busy_ = true;
-    const UINT chosen = ChooseFromMenu(popup, at);
-    busy_ = false;
-    if (chosen != 0) RunCommand(chosen);
 }
 
 LRESULT CPhotoPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (AnswerPaint(m_hWnd, message, wParam, [this](HDC dc) { PaintOn(dc); })) return 0;
     switch (message) {
-    case WM_ERASEBKGND: return TRUE;  // the paint covers every pixel
     case WM_MOVE:
         if (ready_) InvalidateRect(m_hWnd, nullptr, FALSE);
         break;
@@ -544,23 +504,17 @@ LRESULT CPhotoPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (StartEdgeDrag(wParam)) return 0;
         break;
     case WM_GETMINMAXINFO: LimitTracking(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
-    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
-    case WM_SETFOCUS: OnFocus(); break;
-    case WM_LBUTTONDOWN: OnButtonDown(); return 0;
-    case WM_MOUSEMOVE: OnMouseMove(); return 0;
-    case WM_LBUTTONUP: StopDragging(); return 0;
+    case WM_MOUSEMOVE:
+        if (!sizing_) break;
+        DragEdgesTo(CursorPosition());
+        return 0;
+    // The edge drag ends as the body's drag does.
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: StopSizing(); break;
     case WM_CAPTURECHANGED:
-        // Capture taken by another window: the drag or edge drag ends.
-        if (reinterpret_cast<HWND>(lParam) != m_hWnd) dragging_ = sizing_ = false;
-        return 0;
-    case WM_KEYDOWN: OnKey(static_cast<UINT>(wParam)); return 0;
-    case WM_RBUTTONUP: {
-        POINT at{};
-        GetCursorPos(&at);
-        OnContextMenu(at);
-        return 0;
-    }
+        if (reinterpret_cast<HWND>(lParam) != m_hWnd) sizing_ = false;
+        break;
     default: break;
     }
-    return CDialog::WindowProc(message, wParam, lParam);
+    return CDesktopPanel::WindowProc(message, wParam, lParam);
 }

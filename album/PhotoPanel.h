@@ -13,9 +13,10 @@
 
 #include "album/core/PhotoPanelGeometry.h"
 #include "base/PackedDib.h"
-#include "framework/Dialog.h"
+#include "base/StackRanks.h"
 #include "image/core/Progress.h"
 #include "image/VirtualDib.h"
+#include "services/DesktopPanel.h"
 
 #include "services/core/SettingsSchema.h"
 
@@ -31,7 +32,7 @@ struct PhotoPanelDefaults {
     static PhotoPanelDefaults Read(const CSettingIO& settings);
 };
 
-class CPhotoPanel : public CDialog {
+class CPhotoPanel : public CDesktopPanel {
 public:
     // owner: the panel's owner window; reportTo gets the panel's reports
     // (the layout editor; the owner when null).
@@ -67,16 +68,15 @@ public:
     std::string path;  // the source file; empty: the slot is free
     int frameWidth = 0;
     COLORREF frameColour = RGB(255, 255, 255);
-    int rank = 0;      // 1 the front photo; kJustFocused and kSentBack are transient
     int gridStep = 1;  // 1 to 50; above 1 the mouse snaps to it
 
-    static constexpr int kJustFocused = -1;
+    // The transient ranks of a photo just focused and one sent to the back.
+    static constexpr int kJustFocused = kJustFocusedRank;
     static constexpr int kSentBack = 21;
 
     bool InUse() const { return !path.empty(); }
-    bool IsBusy() const { return busy_; }
+    bool IsBusy() const { return busy_ || IsMenuOpen(); }
     bool IsReady() const { return ready_; }
-    bool IsDragging() const { return dragging_; }
     bool IsSizing() const { return sizing_; }
     int Percent() const { return percent_; }
     PhotoSize Size() const { return size_; }
@@ -89,14 +89,20 @@ public:
     CVirtualDib& Picture() { return picture_; }
 
 protected:
-    BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnCommand(UINT id, UINT code, HWND control) override;
     // Enter does nothing; Escape and closing remove the photo without asking.
-    void OnOK() override {}
     void OnCancel() override { RemovePanel(); }
-    // Shows the popup menu at the point and gives the chosen command (0: none).
-    virtual UINT ChooseFromMenu(HMENU menu, POINT at);
+    void PaintOn(HDC dc) override;
+    void OnKey(UINT key) override;
+    // The body drags only with the free move on, the cursor on the grid.
+    bool CanDrag() const override { return freeMove_; }
+    POINT DragPoint(POINT cursor) const override;
+    void OnDragStarted() override;
+    // The corner on the grid, with Shift held locked to one axis.
+    void DragTo(const PanelDrag& drag) override;
+    void PrepareMenu(HMENU popup) override;
+    void RunMenuCommand(UINT id) override { RunCommand(id); }
     // Whether a Shift key is down (its key-state byte has a high bit set).
     virtual bool ShiftHeld() const;
     // The modal dialogs; true on OK with the panel's fields updated.
@@ -107,15 +113,10 @@ protected:
 private:
     class BusyScope;
 
-    void Report(UINT command) const;
-    void PaintOn(HDC dc);
-    void OnFocus();
     void SendToBack();
-    void OnButtonDown();
-    void OnMouseMove();
+    // Ends a drag of the body or the edges.
     void StopDragging();
-    void OnKey(UINT key);
-    void OnContextMenu(POINT at);
+    void StopSizing();
     LRESULT HitTest(LPARAM screenPoint) const;
     bool StartEdgeDrag(WPARAM hit);
     void DragEdgesTo(PhotoPoint cursor);
@@ -143,14 +144,7 @@ private:
     bool freeMove_ = true;
     bool freeResize_ = true;
     bool keepRatio_ = true;
-    // The drag: grab offset from the window's corner, the snapped cursor and
-    // the window's corner at the press, the axis lock, the last cursor handled.
-    bool dragging_ = false;
-    PhotoPoint grab_{0, 0};
-    PhotoPoint pressCursor_{0, 0};
-    PhotoPoint pressOrigin_{0, 0};
-    AxisLock lock_ = AxisLock::Undecided;
-    PhotoPoint lastCursor_{0, 0};
+    AxisLock lock_ = AxisLock::Undecided;  // of the body's drag
     // The edge drag: the zone grabbed, the window and the cursor at the press.
     bool sizing_ = false;
     PanelZone sizingZone_ = PanelZone::Body;

@@ -35,14 +35,14 @@ constexpr ArrowMove kArrowMoves[] = {
 
 }  // namespace
 
-CCalendarPanel::CCalendarPanel(HWND owner, HWND reportTo) : CDialog(IDD_CALENDAR_PANEL, owner), reportTo_(reportTo) {}
+CCalendarPanel::CCalendarPanel(HWND owner, HWND reportTo)
+    : CDesktopPanel(IDD_CALENDAR_PANEL, owner, reportTo, ID_PANEL_FOCUSED, IDR_PANEL_MENU) {}
 
 CCalendarPanel::~CCalendarPanel() { Remove(); }
 
 bool CCalendarPanel::Place(int slot, CVirtualDib& background, PackedDib block, const CalendarStyle& style) {
     style_ = style;
     background_ = &background;
-    captured_ = false;
     following_ = false;
     if (!Create()) {
         background_ = nullptr;
@@ -50,7 +50,7 @@ bool CCalendarPanel::Place(int slot, CVirtualDib& background, PackedDib block, c
     }
     const PanelPoint at = PanelSlotOrigin(slot, GetSystemMetrics(SM_CYCAPTION));
     SetWindowPos(m_hWnd, nullptr, at.x, at.y, style_.width, style_.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    RaiseToFront();
+    RaiseWithoutActivating();
     if (!TakePicture(std::move(block))) {
         Remove();
         return false;
@@ -77,29 +77,13 @@ bool CCalendarPanel::TakePicture(PackedDib block) {
 void CCalendarPanel::Remove() {
     background_ = nullptr;
     rank = 0;
-    captured_ = false;
+    ForgetDrag();
     following_ = false;
     picture_.Release();
     if (m_hWnd) DestroyWindow();
 }
 
-BOOL CCalendarPanel::OnInitDialog() {
-    CDialog::OnInitDialog();
-    return FALSE;  // the panel takes the focus only when the user clicks it
-}
-
 RECT CCalendarPanel::ScreenRect() const { return GetWindowRect(); }
-
-POINT CCalendarPanel::Origin() const {
-    const RECT r = GetWindowRect();
-    return {r.left, r.top};
-}
-
-void CCalendarPanel::RaiseToFront() const {
-    constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, keep);
-    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
-}
 
 void CCalendarPanel::Paint() {
     if (!m_hWnd) return;
@@ -109,8 +93,8 @@ void CCalendarPanel::Paint() {
 
 void CCalendarPanel::PaintOn(HDC dc) {
     if (!InUse() || !picture_.Current() || !IsWindowVisible()) return;
-    const POINT at = Origin();
-    if (following_ && !captured_) {
+    const POINT at = TopLeft();
+    if (following_ && !IsDragging()) {
         // Carried along: the background alone is cheap enough for every step.
         background_->DrawPart(dc, 0, 0, at.x, at.y, style_.width, style_.height);
     } else {
@@ -143,12 +127,12 @@ void CCalendarPanel::MoveTo(int x, int y) {
 }
 
 void CCalendarPanel::MoveBy(int dx, int dy) {
-    const POINT at = Origin();
+    const POINT at = TopLeft();
     MoveTo(at.x + dx, at.y + dy);
 }
 
 void CCalendarPanel::StartFollowing(POINT cursor) {
-    const POINT at = Origin();
+    const POINT at = TopLeft();
     anchor_ = cursor;
     offset_ = {cursor.x - at.x, cursor.y - at.y};
     following_ = true;
@@ -165,41 +149,14 @@ void CCalendarPanel::StopFollowing() {
     Paint();
 }
 
-void CCalendarPanel::Report(UINT command) const {
-    if (reportTo_) ::SendMessageA(reportTo_, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+void CCalendarPanel::OnDragStarted() { Report(ID_PANEL_DRAG_START); }
+
+void CCalendarPanel::DragTo(const PanelDrag& drag) {
+    MoveTo(drag.corner.x, drag.corner.y);
+    ReportLater(ID_PANEL_DRAGGED);
 }
 
-void CCalendarPanel::OnFocus() {
-    RaiseToFront();
-    rank = kJustFocusedRank;
-    Report(ID_PANEL_FOCUSED);
-}
-
-void CCalendarPanel::OnButtonDown() {
-    SetCapture(m_hWnd);
-    GetCursorPos(&anchor_);
-    const POINT at = Origin();
-    offset_ = {anchor_.x - at.x, anchor_.y - at.y};
-    captured_ = true;
-    Report(ID_PANEL_DRAG_START);
-}
-
-void CCalendarPanel::OnMouseMove() {
-    if (!captured_) return;
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    if (cursor.x == anchor_.x && cursor.y == anchor_.y) return;
-    anchor_ = cursor;
-    MoveTo(cursor.x - offset_.x, cursor.y - offset_.y);
-    if (reportTo_) ::PostMessageA(reportTo_, WM_COMMAND, MAKEWPARAM(ID_PANEL_DRAGGED, 0), 0);
-}
-
-void CCalendarPanel::OnButtonUp() {
-    if (!captured_) return;
-    Report(ID_PANEL_DRAG_END);
-    captured_ = false;
-    ReleaseCapture();
-}
+void CCalendarPanel::OnDragEnded() { Report(ID_PANEL_DRAG_END); }
 
 void CCalendarPanel::OnKey(UINT key) {
     for (const ArrowMove& move : kArrowMoves) {
@@ -210,39 +167,6 @@ void CCalendarPanel::OnKey(UINT key) {
     }
 }
 
-UINT CCalendarPanel::ChooseFromMenu(HMENU menu, POINT at) {
-    SetForegroundWindow(m_hWnd);
-    return static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, m_hWnd, nullptr));
-}
-
-void CCalendarPanel::OnContextMenu(POINT at) {
-    const fw::Menu menu(LoadMenuA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_PANEL_MENU)));
-    if (!menu) return;
-    if (ChooseFromMenu(GetSubMenu(menu.Get(), 0), at) == ID_PANEL_REMOVE) Remove();
-}
-
-LRESULT CCalendarPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (AnswerPaint(m_hWnd, message, wParam, [this](HDC dc) { PaintOn(dc); })) return 0;
-    switch (message) {
-    case WM_ERASEBKGND: return TRUE;  // the paint covers every pixel
-    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
-    case WM_SETFOCUS: OnFocus(); break;
-    case WM_LBUTTONDOWN: OnButtonDown(); return 0;
-    case WM_MOUSEMOVE: OnMouseMove(); return 0;
-    case WM_LBUTTONUP: OnButtonUp(); return 0;
-    case WM_CAPTURECHANGED:
-        // Capture lost some other way (another window took it): the drag ends.
-        if (captured_ && reinterpret_cast<HWND>(lParam) != m_hWnd) OnButtonUp();
-        return 0;
-    case WM_KEYDOWN: OnKey(static_cast<UINT>(wParam)); return 0;
-    case WM_RBUTTONUP: {
-        POINT at{};
-        GetCursorPos(&at);
-        OnContextMenu(at);
-        return 0;
-    }
-    default: break;
-    }
-    return CDialog::WindowProc(message, wParam, lParam);
+void CCalendarPanel::RunMenuCommand(UINT id) {
+    if (id == ID_PANEL_REMOVE) Remove();
 }

@@ -10,10 +10,10 @@
 
 #include "base/PackedDib.h"
 #include "calendar/core/CalendarStyle.h"
-#include "framework/Dialog.h"
 #include "image/VirtualDib.h"
+#include "services/DesktopPanel.h"
 
-class CCalendarPanel : public CDialog {
+class CCalendarPanel : public CDesktopPanel {
 public:
     // owner: the window the calendar mode hands back as it ends; reportTo:
     // the calendar window, which gets the panel's events.
@@ -35,8 +35,6 @@ public:
     // The one-pixel outline: on the panel's window, or with screenMode along
     // its screen rectangle on dc (a canvas of the whole screen).
     void DrawOutline(HDC dc = nullptr, bool screenMode = false);
-    // Raises the window above the normal windows without activating it.
-    void RaiseToFront() const;
 
     bool InUse() const { return background_ != nullptr; }
     const CalendarStyle& Style() const { return style_; }
@@ -49,43 +47,29 @@ public:
     void FollowTo(POINT cursor);
     void StopFollowing();
 
-    int rank = 0;        // 1 for the panel focused last, 0 for a free slot
     bool guide = false;  // the calendar window's guide flag
     int blink = 0;       // the guide outline's phase: 1 white, 0 black
-    bool IsCaptured() const { return captured_; }
     bool IsFollowing() const { return following_; }
-    // The cursor position last used to move this panel.
-    POINT Anchor() const { return anchor_; }
 
 protected:
-    BOOL OnInitDialog() override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Escape and Enter do nothing to a panel.
-    void OnOK() override {}
-    void OnCancel() override {}
-    // Shows the popup menu at the point and gives the chosen command (0: none).
-    virtual UINT ChooseFromMenu(HMENU menu, POINT at);
+    void PaintOn(HDC dc) override;
+    // The arrow keys nudge the panel by a pixel and report it.
+    void OnKey(UINT key) override;
+    // A drag is reported as it starts, moves and ends, for the linked move.
+    void OnDragStarted() override;
+    void DragTo(const PanelDrag& drag) override;
+    void OnDragEnded() override;
+    void RunMenuCommand(UINT id) override;
 
 private:
-    void Report(UINT command) const;
-    void OnFocus();
-    void OnButtonDown();
-    void OnMouseMove();
-    void OnButtonUp();
-    void OnKey(UINT key);
-    void OnContextMenu(POINT at);
     bool TakePicture(PackedDib block);
     void MoveTo(int x, int y);
-    // The window's top-left corner on the screen.
-    POINT Origin() const;
-    void PaintOn(HDC dc);
 
-    HWND reportTo_;
     CVirtualDib* background_ = nullptr;
     CVirtualDib picture_;
     CalendarStyle style_{};
-    bool captured_ = false;
+    // The linked move: the leader's cursor last followed, and its offset from the window's top-left corner.
     bool following_ = false;
     POINT anchor_{};
-    POINT offset_{};  // the anchor's offset from the window's top-left corner
+    POINT offset_{};
 };

@@ -106,7 +106,7 @@ void CCalendarPanelSet::Blink() {
 CCalendarPanel* CCalendarPanelSet::Captured() {
     for (int slot = 0; slot < kCalendarSlots; ++slot) {
         CCalendarPanel* panel = InSlot(slot);
-        if (panel && panel->IsCaptured()) return panel;
+        if (panel && panel->IsDragging()) return panel;
     }
     return nullptr;
 }
@@ -116,7 +116,7 @@ void CCalendarPanelSet::StartLinkedMove() {
     if (!linkedMove || !dragged) return;
     for (int slot = 0; slot < kCalendarSlots; ++slot) {
         CCalendarPanel* panel = InSlot(slot);
-        if (panel && !panel->IsCaptured()) panel->StartFollowing(dragged->Anchor());
+        if (panel && !panel->IsDragging()) panel->StartFollowing(dragged->DragCursor());
     }
 }
 
@@ -126,8 +126,8 @@ void CCalendarPanelSet::CarryFollowers() {
     for (int rank = 1; rank <= kHighestCarriedRank; ++rank) {
         for (int slot = 0; slot < kCalendarSlots; ++slot) {
             CCalendarPanel* panel = InSlot(slot);
-            if (panel && panel->rank == rank && !panel->IsCaptured() && panel->IsFollowing())
-                panel->FollowTo(dragged->Anchor());
+            if (panel && panel->rank == rank && !panel->IsDragging() && panel->IsFollowing())
+                panel->FollowTo(dragged->DragCursor());
         }
     }
 }

@@ -7,7 +7,6 @@
 
 #include "base/ShiftJis.h"
 #include "calendar/core/StyleChoices.h"
-#include "framework/Application.h"
 #include "framework/CommonDialogs.h"
 #include "resources/Texts.h"
 #include "resources/resource.h"
@@ -87,9 +86,7 @@ CCalendarStyleDialog::CCalendarStyleDialog(CalendarStyle& current, int calendarC
 
 BOOL CCalendarStyleDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    HICON programIcon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_PINWALL));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon));
+    SetIcons(IDI_PINWALL);
     descriptionBrush_.Reset(CreateSolidBrush(kDescriptionBack));
     patternBrush_.Reset(CreateSolidBrush(kPatternBack));
     for (int i = 0; i < kColourCount; ++i) swatches_[i].SubclassDlgItem(kColourControls[i].swatch, *this);

@@ -44,9 +44,7 @@ LocalTime CCalendarWindow::Now() const { return CurrentLocalTime(); }
 
 BOOL CCalendarWindow::OnInitDialog() {
     CDialog::OnInitDialog();
-    HICON programIcon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_PINWALL));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon));
+    SetIcons(IDI_PINWALL);
     panels_ = std::make_unique<CCalendarPanelSet>(HandleOf(handBack_), m_hWnd);
     if (!CreateToolBar()) {
         ShowMessage(m_hWnd, text::kCalendarWindowFailed, MessageKind::Warning);
@@ -231,7 +229,7 @@ void CCalendarWindow::UpdateButtons() const {
 
 // The rank-1 calendar, then the window, in front.
 void CCalendarWindow::RaiseToFront() const {
-    if (CCalendarPanel* first = panels_ ? panels_->WithRank(1) : nullptr) first->RaiseToFront();
+    if (CCalendarPanel* first = panels_ ? panels_->WithRank(1) : nullptr) first->RaiseWithoutActivating();
     SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 

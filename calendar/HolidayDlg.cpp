@@ -4,7 +4,6 @@
 
 #include "calendar/core/HolidayRows.h"
 #include "calendar/HolidayFile.h"
-#include "framework/Application.h"
 #include "framework/MessageBoxes.h"
 #include "resources/resource.h"
 #include "resources/Texts.h"
@@ -37,9 +36,7 @@ CHolidayDialog::CHolidayDialog(HWND owner) : CDialog(IDD_HOLIDAYS, owner) {}
 
 BOOL CHolidayDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    HICON programIcon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_PINWALL));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon));
+    SetIcons(IDI_PINWALL);
 
     CreateDialogFont(m_hWnd, listFont_, IDC_HOLIDAY_LIST, kListFontHeight, FW_NORMAL, kListFontFace, false);
     list_.Attach(GetDlgItem(IDC_HOLIDAY_LIST), listFont_.Get(), table_);

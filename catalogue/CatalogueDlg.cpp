@@ -61,8 +61,7 @@ void CCatalogueDlg::Rebuild(const char* path) {
 
 BOOL CCatalogueDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    HICON programIcon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_PINWALL));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon));
+    SetIcons(IDI_PINWALL);
     list_ = CListCtrl(GetDlgItem(listId_));
     const RECT client = GetClientRect();
     FollowSize(client.right, client.bottom);

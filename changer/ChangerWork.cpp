@@ -12,6 +12,7 @@
 #include "changer/core/CpuLoad.h"
 #include "framework/Handles.h"
 #include "image/core/BmpCodec.h"
+#include "image/core/JpegCodec.h"
 #include "image/ImageLoader.h"
 #include "image/VirtualDib.h"
 #include "services/FileProbes.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-// Enough of a JPEG's start to reach its frame header past an Exif block.
+// Enough of a JPEG's start to reach its first scan past an Exif block.
 constexpr size_t kJpegHeadBytes = 256 * 1024;
 
 uint64_t FileTimeValue(const FILETIME& time) {

@@ -17,8 +17,8 @@
 #include "image/core/LoadCode.h"
 #include "image/core/PreviewFit.h"
 #include "resources/Texts.h"
-#include "services/BarProgress.h"
 #include "services/FileProbes.h"
+#include "services/PluginLoadProgress.h"
 #include "services/ProgressDlg.h"
 #include "services/SafeFileWrite.h"
 #include "services/ShellProbes.h"
@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr char kPluginFilePattern[] = "*.SPI";
 // Posted to itself at opening, so that a catalogue the given folder or
 // archive opened comes in front of the dialog once the dialog is shown.
 constexpr UINT kRaiseCatalogues = WM_APP + 1;
@@ -113,40 +112,31 @@ CWallpaperDirectDlg::CWallpaperDirectDlg(CatalogueMaker makeCatalogues, const ch
 
 BOOL CWallpaperDirectDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    HICON programIcon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_PINWALL));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon));
+    SetIcons(IDI_PINWALL);
     RestoreWindowPlacement(m_hWnd, settings_, settings::kDirectWindowData);
-    RaiseWithoutMoving();
+    RaiseWithoutActivating();
     previewArea_.SubclassDlgItem(IDC_DIRECT_PREVIEW, *this);
     DragAcceptFiles(m_hWnd, TRUE);
     NameLayouts();
     EnableApply(false);
     ReadSettings();
 
-    const int plugins = CountPluginFiles();
-    CProgressDlg progress(givenPath_.empty() ? text::kDirectPluginsPreparing : text::kDirectLoading, m_hWnd);
-    const HWND bar = progress.Bar();
-    SetBarRange(bar, plugins);
-    SetBarPosition(bar, 0);
-    BarProgress pluginProgress(bar);
-    const std::string pluginFolder = settings_.ReadText(settings::kSpiFold);
-    loader_.ScanPlugins(pluginFolder.c_str(), &pluginProgress);
+    CPluginLoadProgress progress(settings_, givenPath_.empty() ? text::kDirectPluginsPreparing : text::kDirectLoading,
+                                 m_hWnd);
+    progress.Load(loader_);
     if (!givenPath_.empty()) {
         picturePath_ = givenPath_;
         if (!LoadPicture()) {
-            progress.DestroyWindow();
+            progress.Close();
             EndDialog(IDCANCEL);
             return TRUE;
         }
     }
-    SetBarPosition(bar, plugins + 1);
+    progress.ShowEnd();
     RepaintPreview();
-    SetBarPosition(bar, plugins + 2);
     EnableApply(pictureReady_);
-    SetBarPosition(bar, plugins + 3);
     ShowLayout();
-    progress.DestroyWindow();
+    progress.Close();
     if (catalogues_->OpenCount() > 0) PostMessage(kRaiseCatalogues);
     return TRUE;
 }
@@ -156,11 +146,6 @@ void CWallpaperDirectDlg::ReadSettings() {
     interpolate_ = settings_.Read(settings::kDirectPreviewInterpolation) == 1;
     catalogueRules_.separateMode = settings_.Read(settings::kDirListSeparateMode) == 1;
     catalogueRules_.newWindow = settings_.Read(settings::kDirListNewWindow) == 1;
-}
-
-int CWallpaperDirectDlg::CountPluginFiles() const {
-    const std::string folder = settings_.ReadText(settings::kSpiFold);
-    return folder.empty() ? 0 : CountFolder(folder.c_str(), kPluginFilePattern, false, 0);
 }
 
 bool CWallpaperDirectDlg::LoadPicture() {
@@ -349,13 +334,7 @@ BOOL CWallpaperDirectDlg::OnCopyData(const COPYDATASTRUCT* data) {
 
 void CWallpaperDirectDlg::ComeToForeground() const {
     TakeForeground(m_hWnd);
-    RaiseWithoutMoving();
-}
-
-void CWallpaperDirectDlg::RaiseWithoutMoving() const {
-    constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, keep);
-    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
+    RaiseWithoutActivating();
 }
 
 bool CWallpaperDirectDlg::OnCommand(UINT id, UINT code, HWND control) {

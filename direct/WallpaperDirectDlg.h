@@ -49,7 +49,6 @@ protected:
 
 private:
     void ReadSettings();
-    int CountPluginFiles() const;
     // The picture path through the loader into the work file and the preview;
     // false when nothing could be shown or opened.
     bool LoadPicture();
@@ -70,8 +69,6 @@ private:
     void OnDropFiles(HDROP drop);
     BOOL OnCopyData(const COPYDATASTRUCT* data);
     void ComeToForeground() const;
-    // Top-most and at once not: above the other windows, neither moved nor shown.
-    void RaiseWithoutMoving() const;
     // Sets the path, loads it and paints the preview under a progress window.
     void TakePicture(const std::string& path, const char* progressText);
 

@@ -249,11 +249,29 @@ RECT CWnd::GetClientRect() const {
     return r;
 }
 
+namespace {
+
+// Top-most and at once not top-most again: in front of every window that is
+// not top-most, wherever it stood among them.
+void RaiseThroughTopMost(HWND window, UINT flags) {
+    const UINT keep = SWP_NOMOVE | SWP_NOSIZE | flags;
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, keep);
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
+}
+
+}  // namespace
+
 void CWnd::BringToFront() const {
     ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
-    constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE;
-    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, keep);
-    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
+    RaiseThroughTopMost(m_hWnd, 0);
+}
+
+void CWnd::RaiseWithoutActivating() const { RaiseThroughTopMost(m_hWnd, SWP_NOACTIVATE); }
+
+void CWnd::SetIcons(UINT iconId) const {
+    const HICON icon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(iconId));
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
 // A dialog's own procedure has no default for the caption press: the system's

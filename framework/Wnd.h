@@ -76,8 +76,13 @@ public:
     void ShowWindow(int command) const { ::ShowWindow(m_hWnd, command); }
 
     // Brings the window to the front without moving or sizing it: shown
-    // normally, made top-most and at once not top-most.
+    // normally, made top-most and at once not top-most, and activated.
     void BringToFront() const;
+    // Raises the window above every window that is not top-most, neither
+    // moved nor shown nor activated, so that the focus stays where it is.
+    void RaiseWithoutActivating() const;
+    // The module's icon iconId as the window's big and small icon.
+    void SetIcons(UINT iconId) const;
 
 protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

@@ -104,6 +104,9 @@ public:
     // slots filled before each library is tried. Returns the slots filled;
     // none for a folder not given in full (IsFullPath).
     int ScanPlugins(const char* folder, Progress* progress = nullptr);
+    // The libraries of folder that ScanPlugins tries (none for a folder not
+    // given in full): the range of its progress.
+    static int CountPluginFiles(const char* folder);
     // Unloads the library of one slot, or of every slot with kAllSlots.
     void FreePlugins(int slot);
     // The entry points the slot's kind needs; none unless all exist.

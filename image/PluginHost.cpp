@@ -112,6 +112,17 @@ bool FillSlot(PluginSlot& slot, const char* folder, const char* fileName) {
     return true;
 }
 
+// Calls visit with the name of every "*.SPI" file of folder until it answers
+// false. A folder relative to the current one would have the system search
+// for the libraries: plug-ins come only from a folder given in full.
+template <typename Visit>
+void ForEachPluginFile(const char* folder, Visit visit) {
+    char pattern[MAX_PATH];
+    if (!IsFullPath(folder) || !JoinPath(folder, kPluginPattern, pattern, sizeof pattern)) return;
+    Win32FolderSearch search;
+    search.Search(pattern, [&](const FoundEntry& entry) { return entry.isFolder || visit(entry.name); });
+}
+
 }  // namespace
 
 CImageLoader::CImageLoader() : slots_(new PluginSlot[kMaxPluginSlots]()) {}
@@ -130,23 +141,25 @@ std::optional<PluginEntryPoints> CImageLoader::Bind(int slot) const {
 int CImageLoader::ScanPlugins(const char* folder, Progress* progress) {
     FreePlugins(kAllSlots);
     pluginSlotCount_ = 0;
-    char pattern[MAX_PATH];
     int k = 0;
-    // A folder relative to the current one would have the system search for
-    // the libraries: plug-ins come only from a folder given in full.
-    if (IsFullPath(folder) && JoinPath(folder, kPluginPattern, pattern, sizeof pattern)) {
-        Win32FolderSearch search;
-        search.Search(pattern, [&](const FoundEntry& entry) {
-            if (entry.isFolder) return true;
-            if (progress) progress->Position(k, 0);
-            if (FillSlot(slots_[k], folder, entry.name)) ++k;
-            return k < kMaxPluginSlots;
-        });
-    }
+    ForEachPluginFile(folder, [&](const char* fileName) {
+        if (progress) progress->Position(k, 0);
+        if (FillSlot(slots_[k], folder, fileName)) ++k;
+        return k < kMaxPluginSlots;
+    });
     for (int i = k; i < kMaxPluginSlots; ++i) ClearSlot(slots_[i]);
     std::sort(slots_.get(), slots_.get() + k, SlotBefore);
     pluginSlotCount_ = k;
     return k;
+}
+
+int CImageLoader::CountPluginFiles(const char* folder) {
+    int count = 0;
+    ForEachPluginFile(folder, [&count](const char*) {
+        ++count;
+        return true;
+    });
+    return count;
 }
 
 void CImageLoader::FreePlugins(int slot) {

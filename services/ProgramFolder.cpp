@@ -6,22 +6,30 @@
 
 namespace {
 
-struct Folder {
+// Asked once: the executable does not move while it runs.
+struct ProgramLocation {
     char path[kPathBytes] = {};
-    Folder() {
-        char module[kPathBytes] = {};
-        const DWORD length = GetModuleFileNameA(nullptr, module, sizeof module);
-        if (length == 0 || length >= sizeof module) return;  // cut: no folder we could trust
-        PathPart(PathPartKind::Folder, module, path, sizeof path);
+    char folder[kPathBytes] = {};
+    ProgramLocation() {
+        const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+        if (length == 0 || length >= sizeof path) {  // cut: no path we could trust
+            path[0] = '\0';
+            return;
+        }
+        PathPart(PathPartKind::Folder, path, folder, sizeof folder);
     }
 };
 
+const ProgramLocation& Location() {
+    static const ProgramLocation location;
+    return location;
+}
+
 }  // namespace
 
-const char* ProgramFolder() {
-    static const Folder folder;
-    return folder.path;
-}
+const char* ProgramPath() { return Location().path; }
+
+const char* ProgramFolder() { return Location().folder; }
 
 bool ProgramFilePath(const char* name, char* out, std::size_t outSize) {
     const int written = std::snprintf(out, outSize, "%s%s", ProgramFolder(), name);

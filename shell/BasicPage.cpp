@@ -13,6 +13,7 @@
 #include "framework/WaitCursor.h"
 #include "resources/resource.h"
 #include "resources/Texts.h"
+#include "services/ProgramFolder.h"
 #include "services/RegistryText.h"
 #include "shell/core/SettingsRules.h"
 
@@ -54,9 +55,8 @@ bool Set(bool on) {
         const LONG removed = RegDeleteValueA(key.Get(), kValueName);
         return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND;
     }
-    char path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length == 0 || length >= sizeof path) return false;
+    const char* path = ProgramPath();
+    if (path[0] == '\0') return false;
     const std::string command = settings_rules::RunCommand(path);
     return RegSetValueExA(key.Get(), kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
                           static_cast<DWORD>(command.size() + 1)) == ERROR_SUCCESS;

@@ -32,12 +32,9 @@ CIconColourDlg::CIconColourDlg(CWnd* handBack) : CDialog(IDD_ICON_COLOURS, handB
 
 BOOL CIconColourDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    HINSTANCE instance = AfxGetInstanceHandle();
-    HICON programIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PINWALL));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon));
+    SetIcons(IDI_PINWALL);
     buttonIcon_.Reset(static_cast<HICON>(
-        LoadImageA(instance, MAKEINTRESOURCEA(IDI_COLOUR_BUTTON), IMAGE_ICON, kButtonIconSize, kButtonIconSize, 0)));
+        LoadImageA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_COLOUR_BUTTON), IMAGE_ICON, kButtonIconSize, kButtonIconSize, 0)));
     for (int id : {IDC_ICON_TEXT_BUTTON, IDC_ICON_BACK_BUTTON})
         ::SendMessageA(GetDlgItem(id), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(buttonIcon_.Get()));
     textSwatch_.SubclassDlgItem(IDC_ICON_TEXT_SWATCH, *this);

@@ -5,6 +5,7 @@
 #include "direct/WallpaperDirectDlg.h"
 #include "framework/MessageBoxes.h"
 #include "resources/Texts.h"
+#include "services/ProgramFolder.h"
 #include "services/SettingIO.h"
 #include "shell/core/CommandLine.h"
 #include "shell/PluginFolderSeed.h"
@@ -15,9 +16,7 @@ namespace {
 // The executable's file name without its extension: the window property a
 // second start looks for.
 void ProgramBaseName(char (&name)[kPathBytes]) {
-    char module[kPathBytes] = {};
-    GetModuleFileNameA(nullptr, module, sizeof module);
-    PathPart(PathPartKind::Name, module, name, sizeof name);
+    PathPart(PathPartKind::Name, ProgramPath(), name, sizeof name);
     const long dot = sjis::FindLast(name, sizeof name, [](char c) { return c == '.'; });
     if (dot >= 0) name[dot] = '\0';
 }

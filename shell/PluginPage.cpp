@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "base/PathText.h"
 #include "framework/Application.h"
 #include "framework/CommonDialogs.h"
 #include "framework/ImageList.h"
@@ -12,13 +11,11 @@
 #include "framework/WaitCursor.h"
 #include "resources/resource.h"
 #include "resources/Texts.h"
-#include "services/BarProgress.h"
-#include "services/ProgressDlg.h"
+#include "services/PluginLoadProgress.h"
 #include "services/RegistryText.h"
 
 namespace {
 
-constexpr char kPluginPattern[] = "*.SPI";
 constexpr int kIconSize = 16;
 constexpr int kCellPadding = 12;
 constexpr int kCreatedColumnWidth = 40;
@@ -26,17 +23,6 @@ constexpr int kCreatedColumnWidth = 40;
 constexpr int kOpeningSteps = 4;
 
 enum Column { kKindColumn, kFileColumn, kFilterColumn, kNameColumn };
-
-// The scan's positions, after the opening's own steps on the same bar.
-class ScanProgress : public Progress {
-public:
-    explicit ScanProgress(HWND bar) : bar_(bar) {}
-    void Range(int high) override { bar_.Range(high + kOpeningSteps); }
-    void Position(int position, int remainder) override { bar_.Position(position + kOpeningSteps, remainder); }
-
-private:
-    BarProgress bar_;
-};
 
 HICON LoadButtonIcon(UINT id) {
     return static_cast<HICON>(
@@ -62,28 +48,22 @@ CPluginPage::CPluginPage() : CPropertyPage(IDD_SETTINGS_PLUGINS) {}
 std::string CPluginPage::Folder() const { return GetDlgItemText(IDC_PLUGIN_FOLDER); }
 
 BOOL CPluginPage::OnInitDialog() {
-    CProgressDlg progress(text::kPluginSearching, nullptr);
-    const HWND bar = progress.Bar();
-    const std::string folder = settings_.ReadText(settings::kSpiFold);
-    SetDlgItemText(IDC_PLUGIN_FOLDER, folder.c_str());
-    // Only a folder given in full is scanned (see ScanPlugins).
-    const int files = IsFullPath(folder.c_str()) ? tools_.CountEntries(folder.c_str(), kPluginPattern, false, 0) : 0;
-    SetBarRange(bar, files + kOpeningSteps);
-    SetBarPosition(bar, 0);
-
+    CPluginLoadProgress progress(settings_, text::kPluginSearching, nullptr, kOpeningSteps);
+    SetDlgItemText(IDC_PLUGIN_FOLDER, progress.Folder().c_str());
     browseIcon_.Reset(LoadButtonIcon(IDI_PLUGIN_BROWSE));
     searchIcon_.Reset(LoadButtonIcon(IDI_PLUGIN_SEARCH));
     PutIcon(GetDlgItem(IDC_PLUGIN_BROWSE), browseIcon_.Get());
     PutIcon(GetDlgItem(IDC_PLUGIN_SEARCH), searchIcon_.Get());
-    SetBarPosition(bar, 1);
+    progress.ShowStep(1);
     list_ = CListCtrl(GetDlgItem(IDC_PLUGIN_LIST));
     PrepareList();
-    SetBarPosition(bar, kOpeningSteps);
-
-    ScanProgress scanProgress(bar);
-    RefreshPluginList(&scanProgress);
+    progress.ShowStep(kOpeningSteps);
+    {
+        const CWaitCursor wait;
+        ShowPlugins(progress.Load(loader_));
+    }
     opened_ = true;
-    progress.DestroyWindow();
+    progress.Close();
     return CPropertyPage::OnInitDialog();
 }
 
@@ -99,10 +79,12 @@ void CPluginPage::PrepareList() {
         list_.InsertColumn(column, text::kPluginHeadings[column], LVCFMT_LEFT, kCreatedColumnWidth);
 }
 
-void CPluginPage::RefreshPluginList(Progress* progress) {
+void CPluginPage::RefreshPluginList() {
     const CWaitCursor wait;
-    const std::string folder = Folder();
-    const int count = loader_.ScanPlugins(folder.c_str(), progress);
+    ShowPlugins(loader_.ScanPlugins(Folder().c_str()));
+}
+
+void CPluginPage::ShowPlugins(int count) {
     loader_.FreePlugins(CImageLoader::kAllSlots);  // the slots keep the texts the rows show
     list_.DeleteAllItems();
     if (count == 0) {
@@ -179,7 +161,7 @@ void CPluginPage::TakeSusieFolder() {
 
 bool CPluginPage::OnCommand(UINT id, UINT code, HWND control) {
     if (id == IDC_PLUGIN_FOLDER && code == EN_CHANGE) {
-        if (opened_) RefreshPluginList(nullptr);
+        if (opened_) RefreshPluginList();
         return true;
     }
     if (code == BN_CLICKED && id == IDC_PLUGIN_BROWSE) {

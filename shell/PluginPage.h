@@ -13,7 +13,6 @@
 #include "framework/ListView.h"
 #include "framework/PropertySheet.h"
 #include "image/ImageLoader.h"
-#include "services/DesktopTools.h"
 #include "services/SettingIO.h"
 #include "shell/PluginFolderSeed.h"
 
@@ -35,8 +34,10 @@ protected:
 private:
     std::string Folder() const;
     void PrepareList();
-    // Lists the plug-ins of the folder in the edit; progress, when given, follows the scan.
-    void RefreshPluginList(Progress* progress);
+    // Lists the plug-ins of the folder in the edit.
+    void RefreshPluginList();
+    // The rows of the count plug-ins the last scan loaded, which it unloads.
+    void ShowPlugins(int count);
     void FillRows(int count);
     void SizeColumns() const;
     // Sorts by column in direction (1 ascending, -1 descending).
@@ -47,7 +48,6 @@ private:
     void TakeSusieFolder();
 
     CSettingIO settings_;
-    CDesktopTools tools_;
     CImageLoader loader_;  // its plug-in table only
     fw::Icon browseIcon_, searchIcon_;
     CListCtrl list_;

@@ -17,8 +17,7 @@ CMyPropertySheet::CMyPropertySheet(CWnd* handBack, SheetPages pages)
 
 void CMyPropertySheet::OnInitDialog() {
     if (CWinApp* app = AfxGetApp()) app->m_pMainWnd = this;
-    HICON programIcon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_PINWALL));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon));
+    SetIcons(IDI_PINWALL);
 }
 
 void CMyPropertySheet::OnDestroy() {

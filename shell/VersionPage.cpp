@@ -8,6 +8,7 @@
 #include "framework/MessageBoxes.h"
 #include "resources/resource.h"
 #include "resources/Texts.h"
+#include "services/ProgramFolder.h"
 #include "shell/core/LibraryVersions.h"
 
 namespace {
@@ -18,9 +19,8 @@ constexpr INT_PTR kFirstShellSuccess = 32;
 }  // namespace
 
 std::string ProgramFileVersion() {
-    char path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length == 0 || length >= sizeof path) return {};
+    const char* path = ProgramPath();
+    if (path[0] == '\0') return {};
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
     if (size == 0) return {};

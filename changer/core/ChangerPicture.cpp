@@ -3,16 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "image/core/ExifOrientation.h"
 #include "image/core/Resize.h"
 #include "image/core/ScreenLayouts.h"
 
 namespace {
-
-bool IsWorkingForm(const PackedDib& picture) {
-    return picture && picture.Length() >= kDibHeaderSize && picture.Header().bitCount == 24 &&
-           picture.Header().width > 0 && picture.Header().height > 0;
-}
 
 struct ChannelSums {
     uint64_t blue = 0;
@@ -27,17 +21,6 @@ struct ChannelSums {
         ++count;
     }
 };
-
-bool IsFrameMarker(uint8_t marker) {
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-}
-
-bool IsQuarterTurn(Orientation orientation) {
-    return orientation == Orientation::Transposed || orientation == Orientation::TurnedLeft ||
-           orientation == Orientation::Transversed || orientation == Orientation::TurnedRight;
-}
-
-uint16_t BigEndian16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]); }
 
 }  // namespace
 
@@ -83,7 +66,7 @@ int ReducedDecodeTarget(DisplayMethod method, PictureSize picture, PictureSize s
 }
 
 uint32_t BorderAverage(const PackedDib& picture) {
-    if (!IsWorkingForm(picture)) return 0;
+    if (!picture.IsWorkingForm()) return 0;
     const int width = picture.Header().width;
     const int height = picture.Header().height;
     const uint32_t stride = RowStride(width, 24);
@@ -108,42 +91,8 @@ uint32_t BorderAverage(const PackedDib& picture) {
     return red | green << 8 | blue << 16;
 }
 
-bool JpegUprightSize(const uint8_t* bytes, size_t length, PictureSize& size) {
-    if (length < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
-    Orientation orientation = Orientation::AsStored;
-    bool exifSeen = false;
-    size_t at = 2;
-    while (at + 4 <= length) {
-        if (bytes[at] != 0xFF) return false;
-        const uint8_t marker = bytes[at + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        const size_t segment = BigEndian16(bytes + at + 2);
-        if (segment < 2) return false;
-        const uint8_t* payload = bytes + at + 4;
-        const size_t available = length - (at + 4);
-        const size_t payloadLength = segment - 2 < available ? segment - 2 : available;
-        if (marker == 0xE1 && !exifSeen && IsExifSegment(payload, payloadLength)) {
-            orientation = ExifSegmentOrientation(payload, payloadLength);
-            exifSeen = true;
-        }
-        if (IsFrameMarker(marker)) {
-            if (payloadLength < 5) return false;
-            const int height = BigEndian16(payload + 1);
-            const int width = BigEndian16(payload + 3);
-            if (width == 0 || height == 0) return false;
-            size = IsQuarterTurn(orientation) ? PictureSize{height, width} : PictureSize{width, height};
-            return true;
-        }
-        at += 2 + segment;
-    }
-    return false;
-}
-
 bool ShapeForScreen(PackedDib& picture, DisplayMethod method, PictureSize original, PictureSize screen) {
-    if (!IsWorkingForm(picture)) return false;
+    if (!picture.IsWorkingForm()) return false;
     if (!NeedsResize(method, original, screen)) return true;
     if (method != DisplayMethod::Cover) {
         const PictureSize fitted = FitSize(original, screen);

@@ -3,10 +3,10 @@
 // and how far a JPEG may be reduced while it is decoded.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "base/PackedDib.h"
+#include "image/core/PictureSize.h"
 
 // "VIEW_SETMODE", with the tile flag and style each is installed with.
 enum class DisplayMethod : int {
@@ -18,11 +18,6 @@ enum class DisplayMethod : int {
     Cover = 5,       // covering the screen, the overflow cut evenly on both sides
 };
 constexpr int kDisplayMethodCount = 6;
-
-struct PictureSize {
-    int width;
-    int height;
-};
 
 // The method a stored value names; false for a value outside 0 to 5.
 bool DisplayMethodFromSetting(int value, DisplayMethod& method);
@@ -51,11 +46,6 @@ int ReducedDecodeTarget(DisplayMethod method, PictureSize picture, PictureSize s
 // division by the pixel count; as 0x00BBGGRR. A working-form picture only
 // (0 for anything else).
 uint32_t BorderAverage(const PackedDib& picture);
-
-// The size of a JPEG as the loader turns it upright (a quarter-turning Exif
-// orientation exchanges the sides), read from the markers before the frame
-// header; false when bytes[0, length) hold no frame header.
-bool JpegUprightSize(const uint8_t* bytes, size_t length, PictureSize& size);
 
 // The working-form picture as the method writes it: fitted (ShrinkToFit,
 // Fit), or its part of the screen's ratio cut out evenly and resized to the

@@ -67,6 +67,11 @@ Orientation FromValue(uint16_t value) {
 
 }  // namespace
 
+bool ExchangesSides(Orientation orientation) {
+    return orientation == Orientation::Transposed || orientation == Orientation::TurnedLeft ||
+           orientation == Orientation::Transversed || orientation == Orientation::TurnedRight;
+}
+
 bool IsExifSegment(const uint8_t* payload, size_t length) {
     return payload && length >= kExifIdLength && std::memcmp(payload, kExifId, kExifIdLength) == 0;
 }

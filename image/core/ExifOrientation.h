@@ -21,6 +21,10 @@ enum class Orientation : uint8_t {
     TurnedRight = 8,  // stored turned a quarter right: a quarter left makes it upright
 };
 
+// True for the four orientations stored with rows as columns: the upright
+// picture's width is the stored height.
+bool ExchangesSides(Orientation orientation);
+
 // True when an APP1 segment's payload (the bytes after its length field)
 // opens with the id "Exif\0\0" (other APP1 segments hold XMP and the like).
 bool IsExifSegment(const uint8_t* payload, size_t length);

@@ -51,8 +51,12 @@ ImageKind KindOf(const HeaderSample& sample) {
     if (HasBytesAt(sample, 0, kBmpMagic, std::strlen(kBmpMagic))) return ImageKind::Bmp;
     if (sample.length >= kPngSignaturePrefix && png_sig_cmp(sample.bytes, 0, kPngSignaturePrefix) == 0)
         return ImageKind::Png;
-    if (HasBytesAt(sample, 0, kJpegStart, sizeof kJpegStart)) return ImageKind::Jpeg;
+    if (IsJpegStart(sample.bytes, sample.length)) return ImageKind::Jpeg;
     return ImageKind::Unknown;
+}
+
+bool IsJpegStart(const uint8_t* bytes, size_t length) {
+    return bytes && length >= sizeof kJpegStart && std::memcmp(bytes, kJpegStart, sizeof kJpegStart) == 0;
 }
 
 bool IsNeverPicture(const char* path) {

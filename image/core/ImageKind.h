@@ -31,5 +31,9 @@ bool ReadSample(const char* path, HeaderSample& sample, size_t offset = 0);
 
 ImageKind KindOf(const HeaderSample& sample);
 
+// True when bytes[0, length) open as a JPEG does: the start-of-image marker
+// FF D8 and the next marker's FF. Nothing else is a JPEG to the program.
+bool IsJpegStart(const uint8_t* bytes, size_t length);
+
 // True for the extensions that are never pictures: htm, html, txt, doc (any case).
 bool IsNeverPicture(const char* path);

@@ -10,6 +10,7 @@
 #include <jerror.h>
 
 #include "image/core/ExifOrientation.h"
+#include "image/core/ImageKind.h"
 #include "image/core/StdFile.h"
 
 namespace {
@@ -327,6 +328,19 @@ int64_t ReadJpegUpright(PackedDib& out, const char* path, int targetSize, const 
     // A picture whose turn finds no memory for the new block is still shown, as stored.
     if (length >= 0) TurnUpright(out, orientation);
     return length >= 0 ? static_cast<int64_t>(out.Length()) : length;
+}
+
+bool JpegUprightSize(const uint8_t* bytes, size_t length, PictureSize& size) {
+    if (!IsJpegStart(bytes, length)) return false;
+    DecodeSession session;
+    session.memory = bytes;
+    session.memoryLength = length;
+    session.keepExif = true;
+    if (!Guarded(session, ReadHeader) || session.errors.end.reached) return false;
+    const int width = static_cast<int>(session.info.image_width);
+    const int height = static_cast<int>(session.info.image_height);
+    size = ExchangesSides(session.orientation) ? PictureSize{height, width} : PictureSize{width, height};
+    return true;
 }
 
 bool WriteJpeg(const PackedDib& block, const char* path, int quality, std::FILE* file) {

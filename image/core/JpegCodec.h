@@ -7,6 +7,7 @@
 
 #include "base/PackedDib.h"
 #include "image/core/LoadCode.h"
+#include "image/core/PictureSize.h"
 
 // The scale denominator the decoder uses for a picture whose larger side is
 // longest, to be shown at about targetSize pixels (0: full size): 1, 2, 4, 8 or 16.
@@ -30,6 +31,12 @@ int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize, const uint8_t
 // finds no memory for its new block. The loader reads every JPEG this way.
 int64_t ReadJpegUpright(PackedDib& out, const char* path, int targetSize, const uint8_t* memory = nullptr,
                         size_t memoryLength = 0);
+
+// The size of a JPEG as ReadJpegUpright gives it (a quarter-turning Exif
+// orientation exchanges the sides), from the header the decoder reads up to
+// the first scan in bytes[0, length); false when those bytes are no JPEG (see
+// IsJpegStart) or end before the first scan.
+bool JpegUprightSize(const uint8_t* bytes, size_t length, PictureSize& size);
 
 // Writes a 24-bit block as a baseline JPEG of the given quality (0 to 100).
 // With file given the stream is written at its position and the file stays

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FileBytes.h"
+#include "image/core/ImageKind.h"
 #include "image/core/JpegCodec.h"
 
 namespace {
@@ -148,6 +149,22 @@ TEST(ChangerPictureTest, CutJpegHeadersGiveNoSize) {
         EXPECT_FALSE(JpegUprightSize(bytes.data(), cut, size)) << cut;
     const uint8_t png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     EXPECT_FALSE(JpegUprightSize(png, sizeof png, size));
+}
+
+TEST(ChangerPictureTest, AStartMarkerNotFollowedByAMarkerIsNoJpeg) {
+    // A photo with a stray byte after its FF D8: libjpeg would step over it
+    // and read the frame, but the program takes only FF D8 FF for a JPEG, so
+    // neither the size reader nor the loader's test takes it.
+    const std::vector<uint8_t> photo = FileBytes(PINWALL_FIXTURES "/jpeg/camera.jpg");
+    for (uint8_t stray : {uint8_t{0x00}, uint8_t{'J'}, uint8_t{0xD8}}) {
+        std::vector<uint8_t> bytes = photo;
+        bytes.insert(bytes.begin() + 2, stray);
+        PictureSize size{};
+        EXPECT_FALSE(JpegUprightSize(bytes.data(), bytes.size(), size)) << int{stray};
+        HeaderSample sample;
+        TakeSample(bytes.data(), bytes.size(), sample);
+        EXPECT_EQ(KindOf(sample), ImageKind::Unknown) << int{stray};
+    }
 }
 
 // A picture of two colours split at its middle column or row, with a

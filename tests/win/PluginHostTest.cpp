@@ -62,10 +62,14 @@ TEST_F(PluginFolder, OnlyAFolderGivenInFullIsScanned) {
     ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
     const int relative = loader_.ScanPlugins(".");
     const int empty = loader_.ScanPlugins("");
+    const int relativeCount = CImageLoader::CountPluginFiles(".");
     SetCurrentDirectoryA(current);
     EXPECT_EQ(relative, 0);
     EXPECT_EQ(empty, 0);
+    EXPECT_EQ(relativeCount, 0);
+    EXPECT_EQ(CImageLoader::CountPluginFiles(""), 0);
     EXPECT_EQ(Scan(), 1);
+    EXPECT_EQ(CImageLoader::CountPluginFiles(folder_.c_str()), 1);
 }
 
 TEST_F(PluginFolder, AtMostTwoHundredSlotsAreFilled) {
@@ -154,6 +158,21 @@ TEST_F(PluginFolder, ScanShowsHowManyAreInBeforeEachLibrary) {
     RecordedProgress none;
     EXPECT_EQ(loader_.ScanPlugins(folder_.c_str(), &none), 0);
     EXPECT_EQ(none.positions, (std::vector<int>{0, 0}));
+}
+
+// The range of a scan's progress: every file the scan tries, plug-in or not,
+// the extension in any case; no folder, nothing of a missing folder.
+TEST_F(PluginFolder, CountsTheFilesTheScanTries) {
+    Install(kTestPlugins + "longname.spi", "a.spi");
+    Install(kTestPlugins + "longname.spi", "B.SPI");
+    WriteTextFile(Path("c.Spi"), "not a library");
+    WriteTextFile(Path("notes.txt"), "no plug-in here");
+    ASSERT_TRUE(CreateDirectoryA(Path("folder.spi").c_str(), nullptr));
+    EXPECT_EQ(CImageLoader::CountPluginFiles(folder_.c_str()), 3);
+    RecordedProgress progress;
+    EXPECT_EQ(loader_.ScanPlugins(folder_.c_str(), &progress), 2);
+    EXPECT_EQ(progress.positions.size(), 3u);
+    EXPECT_EQ(CImageLoader::CountPluginFiles((folder_ + "\\missing").c_str()), 0);
 }
 
 // Binding gives the entry points of the slot's kind, and only those.

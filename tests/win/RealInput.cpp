@@ -75,3 +75,17 @@ void RealKey(WORD virtualKey, int count) {
         Sleep(30);
     });
 }
+
+bool PlaceCursor(POINT at) {
+    constexpr int kTries = 400;
+    constexpr DWORD kPauseMilliseconds = 5;
+    for (int tries = 0; tries < kTries; ++tries) {
+        SetCursorPos(at.x, at.y);
+        PumpMessages();
+        POINT now{};
+        GetCursorPos(&now);
+        if (now.x == at.x && now.y == at.y) return true;
+        Sleep(kPauseMilliseconds);
+    }
+    return false;
+}

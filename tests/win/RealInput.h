@@ -10,3 +10,7 @@
 void RealDrag(POINT from, POINT to);
 // Presses and releases a key count times, then lets the messages arrive.
 void RealKey(WORD virtualKey, int count = 1);
+// Puts the cursor at the point and waits until the system reports it there
+// (under Wine the pointer events still on their way can move it again); false
+// when it never does within two seconds.
+bool PlaceCursor(POINT at);

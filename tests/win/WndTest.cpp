@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/Dialog.h"
+#include "resources/resource.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/RecordedExceptions.h"
 #include "tests/win/TestApp.h"
@@ -169,6 +170,49 @@ TEST(Wnd, BringToFrontShowsNormallyWithoutMovingAndEndsNotTopMost) {
     EXPECT_EQ(now.right, placed.right);
     EXPECT_EQ(now.bottom, placed.bottom);
     EXPECT_FALSE(GetWindowLongA(window.m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+// Whether window lies above other in the z-order.
+bool IsAbove(HWND window, HWND other) {
+    for (HWND next = GetWindow(window, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
+        if (next == other) return true;
+    return false;
+}
+
+TEST(Wnd, RaiseWithoutActivatingLeavesTheFocusPlaceAndTopMostState) {
+    RecordingWindow raised, active;
+    const RECT placed{200, 150, 500, 400};
+    ASSERT_TRUE(raised.Create(WS_POPUP | WS_VISIBLE, placed));
+    ASSERT_TRUE(active.Create(WS_POPUP | WS_VISIBLE, {250, 200, 550, 450}));
+    SetForegroundWindow(active.m_hWnd);
+    SetActiveWindow(active.m_hWnd);
+    ASSERT_TRUE(IsAbove(active.m_hWnd, raised.m_hWnd));
+    ASSERT_EQ(GetActiveWindow(), active.m_hWnd);
+
+    raised.RaiseWithoutActivating();
+    EXPECT_TRUE(IsAbove(raised.m_hWnd, active.m_hWnd));
+    EXPECT_EQ(GetActiveWindow(), active.m_hWnd);
+    EXPECT_FALSE(GetWindowLongA(raised.m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    const RECT now = raised.GetWindowRect();
+    EXPECT_EQ(now.left, placed.left);
+    EXPECT_EQ(now.top, placed.top);
+    EXPECT_EQ(now.right, placed.right);
+    EXPECT_EQ(now.bottom, placed.bottom);
+
+    // A hidden window stays hidden.
+    raised.ShowWindow(SW_HIDE);
+    raised.RaiseWithoutActivating();
+    EXPECT_FALSE(raised.IsWindowVisible());
+}
+
+TEST(Wnd, SetIconsGivesTheModulesIconAsBigAndSmallIcon) {
+    RecordingWindow window;
+    ASSERT_TRUE(window.Create());
+    ASSERT_EQ(window.SendMessage(WM_GETICON, ICON_BIG), 0);
+    window.SetIcons(IDI_PINWALL);
+    const LRESULT big = window.SendMessage(WM_GETICON, ICON_BIG);
+    EXPECT_NE(big, 0);
+    EXPECT_EQ(window.SendMessage(WM_GETICON, ICON_SMALL), big);
 }
 
 // Takes a quit request from the queue; its exit code, or -1 when none is waiting.
