@@ -24,8 +24,12 @@ std::vector<std::string> ReadEntryTimes(const CSettingIO& settings) {
     return times;
 }
 
-std::int64_t NextEntryTime(const CSettingIO& settings) {
+std::int64_t SecondsNow(const LocalClock& clock) {
+    return clock ? MomentOf(clock()) : static_cast<std::int64_t>(std::time(nullptr));
+}
+
+std::int64_t NextEntryTime(const CSettingIO& settings, std::int64_t now) {
     const int flag = settings.ReadInt(settings::kWallChanger, kEntryTimeFlag, 0);
     if (flag == 0) return 0;
-    return NextEntryTime(flag, ReadEntryTimes(settings), static_cast<std::int64_t>(std::time(nullptr)));
+    return NextEntryTime(flag, ReadEntryTimes(settings), now);
 }

@@ -42,7 +42,7 @@ void CheckItem(HMENU menu, UINT command, bool checked) {
 
 }  // namespace
 
-CTrayWindow::CTrayWindow() {
+CTrayWindow::CTrayWindow(LocalClock clock) : CTrayIconHandler(clock), calendarRefresh_(StoreLocation(), clock) {
     changerRunning_ = settings_.ReadInt(settings::kWallChanger, changer_settings::kRunning, 0) == 1;
     iconColours_.ReadStoredFlag();
     iconColours_.LearnBaseColours();
