@@ -63,9 +63,7 @@ bool StillInstalled(const char* wallpaperPath, const RefreshPlan& plan) {
 
 }  // namespace
 
-CCalendarRefresh::CCalendarRefresh(StoreLocation store, Clock clock) : store_(store), clock_(std::move(clock)) {}
-
-LocalTime CCalendarRefresh::Now() const { return clock_ ? clock_() : CurrentLocalTime(); }
+CCalendarRefresh::CCalendarRefresh(StoreLocation store, LocalClock clock) : store_(store), clock_(std::move(clock)) {}
 
 CCalendarRefresh::Files CCalendarRefresh::FilesNow() const {
     const StorePaths paths = store_.BuildStorePaths();
@@ -109,7 +107,7 @@ bool CCalendarRefresh::IsKept() const {
 }
 
 bool CCalendarRefresh::RefreshIfDue(HWND owner) {
-    const LocalTime clock = Now();
+    const LocalTime clock = CurrentLocalTime(clock_);
     const YearMonth now{clock.year, clock.month};
     if (now.year == checked_.year && now.month == checked_.month) return false;
     checked_ = now;

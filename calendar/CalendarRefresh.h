@@ -10,20 +10,18 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <vector>
 
 #include "base/TimeParts.h"
 #include "calendar/CalendarWindowBake.h"
 #include "calendar/core/RefreshPlan.h"
+#include "services/LocalClock.h"
 #include "services/StoreLocation.h"
 
 class CCalendarRefresh {
 public:
-    using Clock = std::function<LocalTime()>;
-
     // The store whose album folder and wallpaper file are used; clock gives "now".
-    explicit CCalendarRefresh(StoreLocation store = StoreLocation(), Clock clock = {});
+    explicit CCalendarRefresh(StoreLocation store = StoreLocation(), LocalClock clock = {});
 
     // After a bake installed the wallpaper file: keeps the background's
     // spare (as captured) and current (filtered) picture, and the plan of
@@ -50,10 +48,9 @@ private:
         char wallpaper[kPathBytes];
     };
     Files FilesNow() const;
-    LocalTime Now() const;
     bool Rebake(HWND owner, const Files& files, RefreshPlan& plan, YearMonth now) const;
 
     StoreLocation store_;
-    Clock clock_;
+    LocalClock clock_;
     YearMonth checked_{0, 0};
 };

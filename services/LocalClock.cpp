@@ -8,4 +8,6 @@ LocalTime CurrentLocalTime() {
     return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
+LocalTime CurrentLocalTime(const LocalClock& clock) { return clock ? clock() : CurrentLocalTime(); }
+
 int CurrentTimePart(int kind) { return SelectTimePart(CurrentLocalTime(), kind); }

@@ -1,7 +1,7 @@
 #include "shell/TrayIconHandler.h"
 
 #include <cstring>
-#include <ctime>
+#include <utility>
 
 #include "base/ShiftJis.h"
 #include "changer/ChangerSettings.h"
@@ -39,6 +39,8 @@ bool IsHandledMouseMessage(LPARAM message) {
 }
 
 }  // namespace
+
+CTrayIconHandler::CTrayIconHandler(LocalClock clock) : clock_(std::move(clock)) {}
 
 bool CTrayIconHandler::CreateHandlerWindow() {
     const RECT none{0, 0, 0, 0};
@@ -128,11 +130,9 @@ void CTrayIconHandler::SetChangerRunning(bool running) {
     }
     stepPeriod_ = StepPeriod(settings_);
     if (stepPeriod_ != 0) SetTimer(IDT_CHANGER_STEP, stepPeriod_);
-    nextEntryTime_ = NextEntryTime(settings_);
+    nextEntryTime_ = NextEntryTime(settings_, SecondsNow(clock_));
     if (nextEntryTime_ != 0) SetTimer(IDT_CHANGER_CLOCK, kChangerClockMilliseconds);
 }
-
-std::int64_t CTrayIconHandler::CurrentTime() const { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 void CTrayIconHandler::OnTimer(UINT_PTR id) {
     switch (id) {
@@ -159,9 +159,9 @@ void CTrayIconHandler::OnChangerStep() {
 
 void CTrayIconHandler::OnChangerClock() {
     KillTimer(IDT_CHANGER_CLOCK);
-    if (nextEntryTime_ != 0 && CurrentTime() >= nextEntryTime_) {
+    if (nextEntryTime_ != 0 && SecondsNow(clock_) >= nextEntryTime_) {
         OnChangerTime();
-        nextEntryTime_ = NextEntryTime(settings_);
+        nextEntryTime_ = NextEntryTime(settings_, SecondsNow(clock_));
     }
     if (changerStateApplied_ == 1) SetTimer(IDT_CHANGER_CLOCK, kChangerClockMilliseconds);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "framework/Wnd.h"
+#include "services/LocalClock.h"
 #include "services/SettingIO.h"
 
 // The hidden window's title, by which other programs (the installer, the tests) find it.
@@ -19,7 +20,8 @@ public:
     // The icon's tip holds at most this many bytes before its terminating zero.
     static constexpr size_t kTipBytes = 63;
 
-    CTrayIconHandler() = default;
+    // clock gives the time the daily change times are compared with.
+    explicit CTrayIconHandler(LocalClock clock = {});
 
     // Stops the blink and gives the shell the operation (NIM_ADD, NIM_MODIFY,
     // NIM_DELETE) with icon resource iconId and the tip; false when the shell refused.
@@ -43,8 +45,6 @@ protected:
     virtual void OnTrayLButtonDblClk() {}
     // The changer's step period ran out or its daily change time came.
     virtual void OnChangerTime() {}
-    // Seconds since the epoch, what the daily change times are compared with.
-    virtual std::int64_t CurrentTime() const;
 
     CSettingIO settings_;
 
@@ -60,6 +60,7 @@ private:
     void OnChangerStep();
     void OnChangerClock();
 
+    const LocalClock clock_;
     int shownIcon_ = 0;  // 0 while no icon is in the notification area
     char shownTip_[kTipBytes + 1] = {};
     int blinkIcons_[2] = {};

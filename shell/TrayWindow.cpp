@@ -41,7 +41,7 @@ void CheckItem(HMENU menu, UINT command, bool checked) {
 
 }  // namespace
 
-CTrayWindow::CTrayWindow() {
+CTrayWindow::CTrayWindow(LocalClock clock) : CTrayIconHandler(clock), calendarRefresh_(StoreLocation(), clock) {
     changerRunning_ = settings_.Read(settings::kChangerRunning) == 1;
     iconColours_.ReadStoredFlag();
     iconColours_.LearnBaseColours();

@@ -16,8 +16,9 @@
 class CTrayWindow : public CTrayIconHandler {
 public:
     // Clears the flags, reads the changer and icon-transparency flags and
-    // learns the desktop icon view's colours as they are now.
-    CTrayWindow();
+    // learns the desktop icon view's colours as they are now. The changer's
+    // daily times and the calendar's monthly refresh go by clock.
+    explicit CTrayWindow(LocalClock clock = {});
     ~CTrayWindow() override;
 
     // Makes the window, adds the icon and starts keeping the icon colours.

@@ -74,19 +74,6 @@ bool ToLocalTime(std::time_t moment, LocalTime& local) {
     return true;
 }
 
-std::int64_t ToMoment(const LocalTime& local) {
-    std::tm parts{};
-    parts.tm_year = local.year - 1900;
-    parts.tm_mon = local.month - 1;
-    parts.tm_mday = local.day;
-    parts.tm_hour = local.hour;
-    parts.tm_min = local.minute;
-    parts.tm_sec = local.second;
-    parts.tm_isdst = -1;
-    const std::time_t moment = std::mktime(&parts);
-    return moment == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(moment);
-}
-
 }  // namespace
 
 unsigned StepPeriod(int stepTimeFlag, const std::string& stepTime) {
@@ -115,5 +102,19 @@ std::int64_t NextEntryTime(int entryTimeFlag, const std::vector<std::string>& en
     LocalTime local{}, next{};
     if (!ToLocalTime(static_cast<std::time_t>(now), local)) return 0;
     if (!NextEntryLocalTime(entryTimeFlag, entryTimes, local, next)) return 0;
-    return ToMoment(next);
+    return MomentOf(next);
 }
+
+std::int64_t MomentOf(const LocalTime& local) {
+    std::tm parts{};
+    parts.tm_year = local.year - 1900;
+    parts.tm_mon = local.month - 1;
+    parts.tm_mday = local.day;
+    parts.tm_hour = local.hour;
+    parts.tm_min = local.minute;
+    parts.tm_sec = local.second;
+    parts.tm_isdst = -1;
+    const std::time_t moment = std::mktime(&parts);
+    return moment == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(moment);
+}
+

@@ -30,3 +30,7 @@ bool NextEntryLocalTime(int entryTimeFlag, const std::vector<std::string>& entry
 // The same in seconds since the epoch, for the moment now (seconds since the
 // epoch) through the C library's local time; 0 when there is none.
 std::int64_t NextEntryTime(int entryTimeFlag, const std::vector<std::string>& entryTimes, std::int64_t now);
+
+// The moment of a local date and time in seconds since the epoch, through the
+// C library's local time; 0 when it has none.
+std::int64_t MomentOf(const LocalTime& local);

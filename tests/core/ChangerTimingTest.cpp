@@ -153,6 +153,23 @@ TEST(NextEntryTime, TheDayThatDaylightSavingTimeShortensIsNotSkipped) {
 }
 #endif
 
+TEST(MomentOf, IsTheMomentWhoseLocalTimeItIs) {
+    for (const LocalTime& local : {LocalTime{2027, 3, 10, 8, 30, 0}, LocalTime{2028, 2, 29, 23, 59, 59},
+                                   LocalTime{2000, 1, 1, 0, 0, 0}}) {
+        const std::time_t moment = static_cast<std::time_t>(MomentOf(local));
+        const std::tm* parts = std::localtime(&moment);
+        ASSERT_NE(parts, nullptr);
+        EXPECT_EQ(parts->tm_year + 1900, local.year);
+        EXPECT_EQ(parts->tm_mon + 1, local.month);
+        EXPECT_EQ(parts->tm_mday, local.day);
+        EXPECT_EQ(parts->tm_hour, local.hour);
+        EXPECT_EQ(parts->tm_min, local.minute);
+        EXPECT_EQ(parts->tm_sec, local.second);
+    }
+    // A second later is one more.
+    EXPECT_EQ(MomentOf({2027, 3, 10, 8, 30, 1}) - MomentOf({2027, 3, 10, 8, 30, 0}), 1);
+}
+
 TEST(NextEntryTime, ZeroWhenThereIsNone) {
     const std::int64_t now = Moment(2027, 3, 10, 12, 0, 0);
     EXPECT_EQ(NextEntryTime(0, {"083000"}, now), 0);

@@ -20,22 +20,71 @@
 
 namespace {
 
-// The buttons of the colours with their swatches, in the order of the fields.
+// The colour buttons by the labels the dialog shows, each with the colour of
+// the style it means, in the order of the fields. Found by label and place,
+// not by the ids the dialog's own table pairs, so a swapped pair shows.
 struct ColourCase {
-    int button;
-    int swatch;
+    const char* label;
     std::uint32_t CalendarStyle::*field;
 };
 const ColourCase kColours[] = {
-    {IDC_STYLE_SUNDAY, IDC_STYLE_SUNDAY_SWATCH, &CalendarStyle::sundayColour},
-    {IDC_STYLE_SATURDAY, IDC_STYLE_SATURDAY_SWATCH, &CalendarStyle::saturdayColour},
-    {IDC_STYLE_HOLIDAY, IDC_STYLE_HOLIDAY_SWATCH, &CalendarStyle::holidayColour},
-    {IDC_STYLE_WEEKDAY, IDC_STYLE_WEEKDAY_SWATCH, &CalendarStyle::weekdayColour},
-    {IDC_STYLE_YEAR, IDC_STYLE_YEAR_SWATCH, &CalendarStyle::yearColour},
-    {IDC_STYLE_MONTH, IDC_STYLE_MONTH_SWATCH, &CalendarStyle::monthColour},
-    {IDC_STYLE_SHADOW, IDC_STYLE_SHADOW_SWATCH, &CalendarStyle::shadowColour},
-    {IDC_STYLE_FRAME, IDC_STYLE_FRAME_SWATCH, &CalendarStyle::frameColour},
+    {"日曜", &CalendarStyle::sundayColour},      // the Sundays and "SUN"
+    {"土曜", &CalendarStyle::saturdayColour},    // the Saturdays and "SAT"
+    {"祝日", &CalendarStyle::holidayColour},     // the holidays
+    {"平日", &CalendarStyle::weekdayColour},     // the other days and "MON" to "FRI"
+    {"年", &CalendarStyle::yearColour},          // the title's year
+    {"月", &CalendarStyle::monthColour},         // the title's month
+    {"影", &CalendarStyle::shadowColour},        // every text's shadow
+    {"枠", &CalendarStyle::frameColour},         // the line round a calendar
 };
+
+RECT ScreenRectOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+bool HasClass(HWND window, const char* name) {
+    char found[64] = "";
+    GetClassNameA(window, found, sizeof found);
+    return lstrcmpiA(found, name) == 0;
+}
+
+// The dialog's button labelled label; null when there is none.
+HWND ButtonLabelled(HWND dialog, const char* label) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (HasClass(child, "Button") && WindowText(child) == label) return child;
+    return nullptr;
+}
+
+// The swatch of a colour button: the nearest static control to its right in its row.
+HWND SwatchBeside(HWND dialog, HWND button) {
+    const RECT b = ScreenRectOf(button);
+    HWND nearest = nullptr;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const RECT r = ScreenRectOf(child);
+        if (!HasClass(child, "Static") || r.top != b.top || r.left < b.right) continue;
+        if (!nearest || r.left < ScreenRectOf(nearest).left) nearest = child;
+    }
+    return nearest;
+}
+
+// The button and the swatch of a colour as the user finds them.
+struct ColourControls {
+    int button = 0;
+    HWND swatch = nullptr;
+};
+
+ColourControls ControlsOf(HWND dialog, const ColourCase& colour) {
+    ColourControls found;
+    const HWND button = ButtonLabelled(dialog, colour.label);
+    EXPECT_TRUE(button) << "no button " << colour.label;
+    if (!button) return found;
+    found.button = GetDlgCtrlID(button);
+    found.swatch = SwatchBeside(dialog, button);
+    EXPECT_TRUE(found.swatch) << "no swatch beside " << colour.label;
+    return found;
+}
 
 bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
@@ -77,9 +126,8 @@ COLORREF PixelOf(HWND control, int x, int y) {
     return GetPixel(dc.Get(), x, y);
 }
 
-COLORREF SwatchCentre(HWND dialog, int id) {
-    HWND swatch = GetDlgItem(dialog, id);
-    RECT r;
+COLORREF SwatchCentre(HWND swatch) {
+    RECT r{};
     GetClientRect(swatch, &r);
     return PixelOf(swatch, r.right / 2, r.bottom / 2);
 }
@@ -186,7 +234,7 @@ CalendarStyle SampleStyle(const std::string& face) {
 }
 
 void ExpectSameStyle(const CalendarStyle& got, const CalendarStyle& want) {
-    for (const ColourCase& c : kColours) EXPECT_EQ(got.*c.field, want.*c.field) << "colour of button " << c.button;
+    for (const ColourCase& c : kColours) EXPECT_EQ(got.*c.field, want.*c.field) << "colour of " << c.label;
     EXPECT_EQ(got.keyColour, want.keyColour);
     EXPECT_EQ(got.useShadow, want.useShadow);
     EXPECT_EQ(got.useFrame, want.useFrame);
@@ -237,7 +285,7 @@ TEST_F(CalendarStyleDlg, EveryControlShowsTheStyleAndOkGivesTheEditedStyleBack) 
         EXPECT_TRUE(Enabled(window, IDC_STYLE_FRAME));
         EXPECT_TRUE(Enabled(window, IDC_STYLE_PREVIEW));
         for (const ColourCase& c : kColours)
-            EXPECT_EQ(SwatchCentre(window, c.swatch), current.*c.field) << "swatch " << c.swatch;
+            EXPECT_EQ(SwatchCentre(ControlsOf(window, c).swatch), current.*c.field) << "swatch of " << c.label;
         for (int spin : {IDC_STYLE_MARGIN_SPIN, IDC_STYLE_SPACING_SPIN}) {
             int low = -1, high = -1;
             SendDlgItemMessageA(window, spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
@@ -456,14 +504,14 @@ TEST_F(CalendarStyleDlg, SwitchesEnableTheirColourButtonsAtOnceAndKeepTheColours
     current.useFrame = 0;
     current.shadowColour = RGB(1, 2, 3);
     current.frameColour = RGB(4, 5, 6);
+    // Each check box by its label with the colour (shadow, frame) it switches.
     const struct {
-        int checkBox;
-        int button;
-        int swatch;
-        COLORREF colour;
+        const char* checkBox;
+        const ColourCase& colour;
+        COLORREF shown;
     } switches[] = {
-        {IDC_STYLE_USE_SHADOW, IDC_STYLE_SHADOW, IDC_STYLE_SHADOW_SWATCH, RGB(1, 2, 3)},
-        {IDC_STYLE_USE_FRAME, IDC_STYLE_FRAME, IDC_STYLE_FRAME_SWATCH, RGB(4, 5, 6)},
+        {"影を付ける", kColours[6], RGB(1, 2, 3)},
+        {"枠を付ける", kColours[7], RGB(4, 5, 6)},
     };
     CCalendarStyleDialog dialog(current, 1, calendarWindow.m_hWnd);
     driver.Then([&](HWND window) {
@@ -471,9 +519,11 @@ TEST_F(CalendarStyleDlg, SwitchesEnableTheirColourButtonsAtOnceAndKeepTheColours
         EXPECT_FALSE(Enabled(window, IDC_STYLE_FRAME));
         for (int click = 0; click < 2; ++click) {
             for (const auto& s : switches) {
-                ClickButton(window, s.checkBox);
-                EXPECT_EQ(Enabled(window, s.button), Checked(window, s.checkBox)) << s.checkBox << " " << click;
-                EXPECT_EQ(SwatchCentre(window, s.swatch), s.colour) << s.checkBox;
+                const int checkBox = GetDlgCtrlID(ButtonLabelled(window, s.checkBox));
+                const ColourControls controls = ControlsOf(window, s.colour);
+                ClickButton(window, checkBox);
+                EXPECT_EQ(Enabled(window, controls.button), Checked(window, checkBox)) << s.checkBox << " " << click;
+                EXPECT_EQ(SwatchCentre(controls.swatch), s.shown) << s.checkBox;
             }
         }
         ClickButton(window, IDC_STYLE_USE_SHADOW);  // off for good
@@ -535,21 +585,23 @@ TEST_F(CalendarStyleDlg, ColourButtonsOpenTheChooserAtTheFieldsColourAndTakeTheC
                 presets.push_back(ChooserColour(chooser));
                 PickInColourChooser(chooser, picked);
             });
-            ClickButton(window, kColours[i].button);
-            EXPECT_EQ(SwatchCentre(window, kColours[i].swatch), picked) << kColours[i].button;
+            const ColourControls controls = ControlsOf(window, kColours[i]);
+            ClickButton(window, controls.button);
+            EXPECT_EQ(SwatchCentre(controls.swatch), picked) << kColours[i].label;
         }
         driver.Then([&](HWND chooser) {  // a cancelled choice keeps the colour
             SetDlgItemInt(chooser, COLOR_RED, 1, FALSE);
             ClickButton(chooser, IDCANCEL);
         });
-        ClickButton(window, IDC_STYLE_SUNDAY);
-        EXPECT_EQ(SwatchCentre(window, IDC_STYLE_SUNDAY_SWATCH), RGB(10, 100, 250));
+        const ColourControls sunday = ControlsOf(window, kColours[0]);
+        ClickButton(window, sunday.button);
+        EXPECT_EQ(SwatchCentre(sunday.swatch), RGB(10, 100, 250));
         ClickButton(window, IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ASSERT_EQ(presets.size(), std::size(kColours));
     for (size_t i = 0; i < std::size(kColours); ++i) {
-        EXPECT_EQ(presets[i], before.*kColours[i].field) << kColours[i].button;
-        EXPECT_EQ(current.*kColours[i].field, RGB(10 + i, 100 + 2 * i, 250 - 3 * i)) << kColours[i].button;
+        EXPECT_EQ(presets[i], before.*kColours[i].field) << kColours[i].label;
+        EXPECT_EQ(current.*kColours[i].field, RGB(10 + i, 100 + 2 * i, 250 - 3 * i)) << kColours[i].label;
     }
 }

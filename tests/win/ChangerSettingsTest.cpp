@@ -5,6 +5,8 @@
 
 #include <ctime>
 
+#include "changer/core/ChangerTiming.h"
+
 namespace {
 
 class ChangerSettingsTest : public testing::Test {
@@ -31,20 +33,29 @@ TEST_F(ChangerSettingsTest, DailyTimesAreReadUpToTheFirstEmptyValue) {
     EXPECT_EQ(ReadEntryTimes(settings), (std::vector<std::string>{"083000", "210000"}));
 }
 
-TEST_F(ChangerSettingsTest, NextEntryTimeIsWithinADayAndOffByDefault) {
+TEST_F(ChangerSettingsTest, NextEntryTimeIsTheNextStoredTimeAndOffByDefault) {
     Write("ENTRYTIME_00", "083000");
-    EXPECT_EQ(NextEntryTime(settings), 0);  // daily times off by default
+    const std::int64_t evening = MomentOf({2027, 3, 10, 21, 0, 0});
+    EXPECT_EQ(NextEntryTime(settings, evening), 0);  // daily times off by default
     Write("ENTRYTIME_FLAG", "1");
-    const std::int64_t before = std::time(nullptr);
-    const std::int64_t next = NextEntryTime(settings);
-    ASSERT_GT(next, before);
-    EXPECT_LE(next, before + 86400 + 3600);  // a daylight saving day may have 25 hours
-    const std::time_t moment = static_cast<std::time_t>(next);
+    const std::time_t moment = static_cast<std::time_t>(NextEntryTime(settings, evening));
     const std::tm* local = std::localtime(&moment);
     ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->tm_year + 1900, 2027);
+    EXPECT_EQ(local->tm_mon + 1, 3);
+    EXPECT_EQ(local->tm_mday, 11);
     EXPECT_EQ(local->tm_hour, 8);
     EXPECT_EQ(local->tm_min, 30);
     EXPECT_EQ(local->tm_sec, 0);
+}
+
+TEST(ChangerClock, SecondsComeFromTheHandedClockOrElseTheRealOne) {
+    const LocalTime noon{2027, 3, 10, 12, 0, 0};
+    EXPECT_EQ(SecondsNow([&] { return noon; }), MomentOf(noon));
+    const std::int64_t before = std::time(nullptr);
+    const std::int64_t real = SecondsNow({});
+    EXPECT_LE(before, real);
+    EXPECT_LE(real, std::time(nullptr));
 }
 
 }  // namespace

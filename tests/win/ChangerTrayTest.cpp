@@ -1,9 +1,9 @@
 // The changer under the real tray window: its step timer changes the
-// wallpaper on the desktop again and again, and the rebuild command reports.
+// wallpaper on the desktop again and again, the rebuild command reports, and
+// a daily time that passes while another mode runs is not made up.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -58,7 +58,7 @@ protected:
     }
     void Set(const char* key, int value) { ASSERT_TRUE(settings.WriteInt("WALL_CHANGER", key, value)); }
     CTrayWindow& StartTray() {
-        tray = std::make_unique<CTrayWindow>();
+        tray = std::make_unique<CTrayWindow>([this] { return now; });
         EXPECT_TRUE(tray->Create());
         TheTestApp().m_pMainWnd = tray.get();
         return *tray;
@@ -67,6 +67,7 @@ protected:
     CSettingIO settings;
     std::string folder;
     CWnd* savedMain = nullptr;
+    LocalTime now{2027, 3, 10, 9, 0, 0};  // the tray's clock
     std::unique_ptr<CTrayWindow> tray;
     SavedWallpaper savedWallpaper;
 };
@@ -123,46 +124,34 @@ TEST_F(ChangerTrayTest, TheRebuildCommandReportsWhetherTheChangerCanRun) {
     EXPECT_FALSE(FileExists(ChangerListPath()));
 }
 
-}  // namespace
-
-namespace {
-
-void PumpFor(DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < milliseconds) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
-}
-
 TEST_F(ChangerTrayTest, ADailyTimeThatPassesDuringAnotherModeIsNotMadeUp) {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    if (now.wHour == 23 && now.wMinute == 59 && now.wSecond >= 50) GTEST_SKIP() << "too close to midnight";
-    const int soon = now.wHour * 3600 + now.wMinute * 60 + now.wSecond + 2;
-    char daily[16];
-    std::snprintf(daily, sizeof daily, "%02d%02d%02d", soon / 3600, soon / 60 % 60, soon % 60);
     ASSERT_EQ(RebuildChangerList(), 3);
     Set("USEDPROC_FLAG", 1);
     Set("STARTCHANGE_FLAG", 0);
     Set("STEPTIME_FLAG", 0);
     Set("ENTRYTIME_FLAG", 1);
-    ASSERT_TRUE(settings.WriteString("WALL_CHANGER", "ENTRYTIME_00", daily));
+    ASSERT_TRUE(settings.WriteString("WALL_CHANGER", "ENTRYTIME_00", "120000"));
+    now = {2027, 3, 10, 11, 59, 58};
     CTrayWindow& window = StartTray();
+    // The clock's ticks come as the timer's would: the daily time passes while the album list is open.
+    const auto tickAt = [&](const LocalTime& time) {
+        now = time;
+        window.SendMessage(WM_TIMER, IDT_CHANGER_CLOCK);
+    };
     DialogDriver driver;
-    driver.Then([](HWND list) {
-        PumpFor(3000);  // the daily time passes while the album list is open
+    driver.Then([&](HWND list) {
+        tickAt({2027, 3, 10, 11, 59, 59});
+        tickAt({2027, 3, 10, 12, 0, 0});
         ClickButton(list, IDCANCEL);
     });
     window.SendMessage(WM_COMMAND, ID_TRAY_ALBUM_LIST);
     EXPECT_EQ(driver.pendingScripts(), 0u);
     EXPECT_EQ(settings.ReadInt("WALL_CHANGER", "NowPos", -99), -1) << "refused while the list was open";
-    PumpFor(1100);  // a tick of the clock timer after the list closed
+    PumpWaitingMessages();
+    tickAt({2027, 3, 10, 12, 0, 1});
     EXPECT_EQ(settings.ReadInt("WALL_CHANGER", "NowPos", -99), -1) << "not made up afterwards";
+    tickAt({2027, 3, 11, 12, 0, 0});
+    EXPECT_EQ(settings.ReadInt("WALL_CHANGER", "NowPos", -99), 0) << "the next day's time changes";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "framework/Application.h"
 #include "framework/Handles.h"
+#include "tests/win/SavedRegistryValue.h"
 
 namespace {
 
@@ -55,38 +56,6 @@ fw::RegKey OpenKey(const std::string& key, REGSAM access) {
     if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, access, &opened) != ERROR_SUCCESS) return fw::RegKey();
     return fw::RegKey(opened);
 }
-
-// A value of HKCU\key as it was, put back when the guard goes.
-class SavedValue {
-public:
-    SavedValue(const char* key, const char* name) : key_(key), name_(name) {
-        const fw::RegKey k = OpenKey(key, KEY_QUERY_VALUE);
-        if (!k) return;
-        DWORD bytes = 0;
-        if (RegQueryValueExA(k.Get(), name, nullptr, &type_, nullptr, &bytes) != ERROR_SUCCESS) return;
-        data_.resize(bytes);
-        if (RegQueryValueExA(k.Get(), name, nullptr, &type_, data_.data(), &bytes) == ERROR_SUCCESS) present_ = true;
-    }
-    ~SavedValue() { Restore(); }
-    SavedValue(const SavedValue&) = delete;
-    SavedValue& operator=(const SavedValue&) = delete;
-
-    void Restore() const {
-        const fw::RegKey k = OpenKey(key_, KEY_SET_VALUE);
-        if (!k) return;
-        if (present_)
-            RegSetValueExA(k.Get(), name_.c_str(), 0, type_, data_.data(), static_cast<DWORD>(data_.size()));
-        else
-            RegDeleteValueA(k.Get(), name_.c_str());
-    }
-
-private:
-    std::string key_;
-    std::string name_;
-    bool present_ = false;
-    DWORD type_ = 0;
-    std::vector<BYTE> data_;
-};
 
 // Every wallpaper value of one key.
 struct SavedWallpaperValues {

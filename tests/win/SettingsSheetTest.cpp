@@ -20,6 +20,7 @@
 #include "services/SettingIO.h"
 #include "shell/core/LibraryVersions.h"
 #include "tests/win/DialogDriver.h"
+#include "tests/win/SavedRegistryValue.h"
 #include "tests/win/SettingsShow.h"
 #include "tests/win/TestFiles.h"
 
@@ -56,16 +57,15 @@ std::string RunValue() {
     return text;
 }
 
+// Each case starts without the Run value; the user's own value (or its
+// absence) is put back afterwards.
 class SettingsSheet : public ::testing::Test {
 protected:
     void SetUp() override {
         DeleteFileA(store.Path());
-        start_with_windows::Set(false);
+        ASSERT_TRUE(start_with_windows::Set(false));
     }
-    void TearDown() override {
-        DeleteFileA(store.Path());
-        start_with_windows::Set(false);
-    }
+    void TearDown() override { DeleteFileA(store.Path()); }
 
     // Runs the sheet with script on it, OK answering the next messages; the sheet's result.
     INT_PTR Run(SheetPages pages, const std::function<void(HWND)>& script, int messagesAnswered = 0) {
@@ -83,6 +83,7 @@ protected:
 
     int Stored(const char* key, int def = -99) const { return store.ReadInt("DefaultData", key, def); }
 
+    const SavedValue savedRun{start_with_windows::kRunKey, start_with_windows::kValueName};
     CSettingIO store;
     std::vector<DialogDriver::Seen> seen;
 };

@@ -105,6 +105,7 @@ private:
 // shown and its modes' windows made by the test.
 class RecordingTray : public CTrayWindow {
 public:
+    RecordingTray() : CTrayWindow([this] { return now; }) {}
     ~RecordingTray() override { DestroyWindow(); }
 
     std::vector<ShellCall> calls;
@@ -113,7 +114,7 @@ public:
 
     std::vector<Mode> modesAsked;
     std::vector<int> commandsAsked;  // the mode commands, kTimedChangeCommand for the timer's change
-    std::int64_t now = 0;            // 0: the real clock
+    LocalTime now{2027, 3, 10, 9, 0, 0};  // the tray's clock
     // Makes the window of a mode; unset: the program's own (none for most).
     std::function<std::unique_ptr<CDialog>(Mode, CWnd*)> modeWindow;
 
@@ -136,7 +137,6 @@ protected:
         commandsAsked.push_back(entry.command);
         return modeWindow ? modeWindow(entry.mode, handBack) : CTrayWindow::MakeModeWindow(entry, handBack);
     }
-    std::int64_t CurrentTime() const override { return now ? now : CTrayWindow::CurrentTime(); }
     void ShowMenu(HMENU menu, POINT) override {
         menusShown.push_back(ReadMenu(menu));
         busyWhileMenu.push_back(IsBusy());
@@ -730,14 +730,20 @@ TEST_F(TrayChanger, TheClockRunsTheChangeOnceTheDailyTimeHasCome) {
     ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "STEPTIME_FLAG", 0));
     ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "ENTRYTIME_FLAG", 1));
     ASSERT_TRUE(store.WriteString("WALL_CHANGER", "ENTRYTIME_00", "120000"));
-    RecordingTray& tray = MakeTray();
+    RecordingTray& tray = MakeTray();  // at 9:00
     UseTestWindows(tray, 1, Mode::ChangerWork);
-    tray.now = 1;  // long before any stored time
+    tray.now = {2027, 3, 10, 11, 59, 59};  // a second before
     tray.SendMessage(WM_TIMER, IDT_CHANGER_CLOCK);
     EXPECT_TRUE(tray.commandsAsked.empty());
-    tray.now = std::int64_t{1} << 40;  // long after
+    tray.now = {2027, 3, 10, 12, 0, 0};
     tray.SendMessage(WM_TIMER, IDT_CHANGER_CLOCK);
     EXPECT_EQ(tray.commandsAsked, std::vector<int>{kTimedChangeCommand});
+    tray.now = {2027, 3, 10, 12, 0, 1};  // once: the next time is tomorrow's
+    tray.SendMessage(WM_TIMER, IDT_CHANGER_CLOCK);
+    EXPECT_EQ(tray.commandsAsked.size(), 1u);
+    tray.now = {2027, 3, 11, 12, 0, 0};
+    tray.SendMessage(WM_TIMER, IDT_CHANGER_CLOCK);
+    EXPECT_EQ(tray.commandsAsked, (std::vector<int>{kTimedChangeCommand, kTimedChangeCommand}));
     EXPECT_TRUE(TimerRuns(tray, IDT_CHANGER_CLOCK)) << "started again";
 }
 
