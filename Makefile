@@ -1,6 +1,6 @@
 # Pinboard Wall: `make run` starts PinWall.exe on the Wine desktop, `make test` runs every test.
 # Both install the Debian packages they need (as root) and build what is missing.
-.PHONY: all build test run bench fuzz dist clean
+.PHONY: all build test run bench fuzz dist pictures clean
 
 all: build
 
@@ -14,6 +14,11 @@ test:
 # Windows build makes them; tools/dist.sh prints where they are).
 dist:
 	tools/dist.sh
+
+# The README's and the help's pictures, taken again from the real windows
+# under Wine into docs/ (tools/pictures.sh); not part of the tests.
+pictures:
+	tools/pictures.sh
 
 # make run PICTURE=path/to/picture.jpg passes the picture on the command line.
 run:

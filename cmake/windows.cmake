@@ -38,7 +38,9 @@ target_compile_definitions(win_tests PRIVATE PINWALL_TEST_PICTURES="${PINWALL_TE
 set_target_properties(win_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
 # The album editor's tests pin twenty large photos, as the program may.
 target_link_options(win_tests PRIVATE -Wl,--large-address-aware)
-add_test(NAME win_tests COMMAND win_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
+# The README's pictures are taken by make pictures (tools/pictures.sh), not by the tests.
+add_test(NAME win_tests COMMAND win_tests --gtest_filter=-ReadmePictures*
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
 set_target_properties(core_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/core_tests)
 set_tests_properties(core_tests PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/core_tests)
 

@@ -25,6 +25,7 @@
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/DroppedFiles.h"
+#include "tests/win/ReadmePictures.h"
 #include "tests/win/RealInput.h"
 #include "tests/win/SolidPicture.h"
 #include "tests/win/TestFiles.h"
@@ -191,9 +192,13 @@ TEST_F(AlbumMaking, DroppedMovedAndComposedPhotosBecomeTheAlbumAndTheWallpaper) 
     EXPECT_EQ(PixelOf(wallpaper, overlap.left, overlap.top), photos[1].colour) << "the front photo covers the other";
 }
 
-TEST_F(AlbumMaking, WritesTheDesktopWithPinnedPhotosWhenAsked) {
-    const char* out = std::getenv("PINWALL_EDITOR_PICTURE");
-    if (!out || !*out) GTEST_SKIP() << "PINWALL_EDITOR_PICTURE names no file";
+// The README's pictures of album creation: the desktop with four photos
+// pinned, and the wallpaper composed from them.
+class ReadmePicturesAlbum : public AlbumMaking {};
+
+TEST_F(ReadmePicturesAlbum, TheEditorWithPinnedPhotosAndItsWallpaper) {
+    const std::string folder = ReadmePicturesFolder();
+    ASSERT_FALSE(folder.empty());
     settings_.WriteInt(settings::kDefaultData, settings::kFrameWidth.name, 6);
     const std::string pictures = PINWALL_TEST_PICTURES "/libjpeg-turbo/testimages/";
     const struct {
@@ -219,14 +224,11 @@ TEST_F(AlbumMaking, WritesTheDesktopWithPinnedPhotosWhenAsked) {
     PumpFor(500);
     const PackedDib screen = ScreenPictureOf(GetDesktopWindow());
     ASSERT_TRUE(screen);
-    EXPECT_TRUE(WritePng(out, screen.Header(), screen.Bits()));
+    EXPECT_TRUE(WritePng((folder + "album-editor.png").c_str(), screen.Header(), screen.Bits()));
 
-    // And the wallpaper composed from them, beside it as NAME-wallpaper.png.
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(ID_EDITOR_COMPOSE, 0), 0);
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window); })) << "a finished album closes the editor";
     PackedDib wallpaper;
     ASSERT_GT(ReadBmp(AlbumStore(folder_.c_str()).BuildStorePaths().wallpaperFile, 0, nullptr, 0, wallpaper), 0);
-    std::string composed = out;
-    composed.insert(composed.size() - std::strlen(".png"), "-wallpaper");
-    EXPECT_TRUE(WritePng(composed.c_str(), wallpaper.Header(), wallpaper.Bits()));
+    EXPECT_TRUE(WritePng((folder + "album-wallpaper.png").c_str(), wallpaper.Header(), wallpaper.Bits()));
 }

@@ -12,6 +12,7 @@
 #include "calendar/core/HolidayText.h"
 #include "image/core/PngCodec.h"
 #include "tests/win/DialogDriver.h"
+#include "tests/win/ReadmePictures.h"
 
 namespace {
 
@@ -380,11 +381,14 @@ PackedDib MakeDarkPicture(int width, int height) {
 
 }  // namespace
 
-// With PINWALL_CALENDAR_SHEET set to a PNG path: the twelve patterns of one
-// month on a dark picture, as the calendar wallpaper bakes them, for viewing.
-TEST_F(CalendarRendererTest, WritesTheSheetOfPatternsWhenAsked) {
-    const char* path = std::getenv("PINWALL_CALENDAR_SHEET");
-    if (!path || !*path) GTEST_SKIP() << "PINWALL_CALENDAR_SHEET names no file";
+// The README's sheet of the twelve patterns of one month on a dark picture,
+// as the calendar wallpaper bakes them.
+class ReadmePicturesCalendar : public CalendarRendererTest {};
+
+TEST_F(ReadmePicturesCalendar, TheTwelvePatterns) {
+    const std::string folder = ReadmePicturesFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "calendar-patterns.png";
     HolidayTable table{};
     ParseHolidayText(DefaultHolidayText(), table);
     CalendarStyle styles[kPatternCount];
@@ -438,5 +442,5 @@ TEST_F(CalendarRendererTest, WritesTheSheetOfPatternsWhenAsked) {
             std::memcpy(sheet.Pixel24(at.x, at.y + row), from, static_cast<size_t>(style.width) * 3);
         }
     }
-    ASSERT_TRUE(WritePng(path, sheet.Header(), sheet.Bits()));
+    ASSERT_TRUE(WritePng(path.c_str(), sheet.Header(), sheet.Bits()));
 }

@@ -18,12 +18,15 @@
 #include "calendar/CalendarRenderer.h"
 #include "calendar/HolidayFile.h"
 #include "image/core/BmpCodec.h"
+#include "image/core/PngCodec.h"
 #include "resources/resource.h"
 #include "services/SettingIO.h"
 #include "services/WallpaperValues.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
+#include "tests/win/ReadmePictures.h"
 #include "tests/win/TestFiles.h"
+#include "tests/win/WindowShot.h"
 
 namespace {
 
@@ -500,24 +503,21 @@ TEST_F(CalendarMode, TheMonthlyRefreshBakesTheFollowingMonthsAtTheSamePlaces) {
     EXPECT_EQ(ReadPicture(WallpaperPath()).Header().width, 16);
 }
 
-// With PINWALL_CALENDAR_SHOW set to a number of seconds: six calendars on the
-// darkened desktop are left that long to be looked at (tools/screenshot),
-// then baked, and the baked wallpaper on the desktop is left as long again.
-TEST_F(CalendarMode, ShowsCalendarsAndTheBakedWallpaperWhenAsked) {
-    const char* seconds = std::getenv("PINWALL_CALENDAR_SHOW");
-    if (!seconds || std::atoi(seconds) <= 0) GTEST_SKIP() << "PINWALL_CALENDAR_SHOW gives no time";
-    const DWORD shown = static_cast<DWORD>(std::atoi(seconds)) * 1000;
-    const auto pumpFor = [](DWORD milliseconds) {
-        const DWORD start = GetTickCount();
-        PumpUntil([&] { return GetTickCount() - start >= milliseconds; });
-    };
+// The README's picture of the calendar mode: six calendars on the darkened
+// desktop in rows of three, with the mode's window.
+class ReadmePicturesCalendarMode : public CalendarMode {};
+
+TEST_F(ReadmePicturesCalendarMode, SixCalendarsOnTheDarkenedDesktop) {
+    const std::string folder = ReadmePicturesFolder();
+    ASSERT_FALSE(folder.empty());
     for (int month = 5; month <= 10; ++month) ASSERT_TRUE(window_.AddCalendar(2026, month, true));
     Command(ID_CALENDAR_ROWS_3);
     Command(ID_CALENDAR_DARKEN_40);
     SetWindowPos(windowHandle_, HWND_TOPMOST, 700, 600, 0, 0, SWP_NOSIZE);
-    for (DWORD waited = 0; waited < shown; waited += 5000) pumpFor(std::min<DWORD>(5000, shown - waited));
-    ASSERT_TRUE(BakeAndRead());
-    for (DWORD waited = 0; waited < shown; waited += 5000) pumpFor(std::min<DWORD>(5000, shown - waited));
+    LetTheFrameDraw();
+    const PackedDib screen = ScreenPictureOf(GetDesktopWindow());
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(WritePng((folder + "calendar-desktop.png").c_str(), screen.Header(), screen.Bits()));
 }
 
 // The installed wallpaper cannot be read: the mode tells so and closes at once.

@@ -1,12 +1,10 @@
-// With PINWALL_SETTINGS_PICTURES naming a folder: every page of the settings
-// sheet as the user sees it on the Wine desktop, written there as
-// settings-<page>.png, for viewing. The plug-in page lists our own plug-ins
+// The README's pictures of the settings sheet: every page as the user sees it
+// on the Wine desktop, written as settings-<page>.png. The plug-in page lists our own plug-ins
 // from a folder under the Wine drive's program files, so that no path of the
 // machine running the tests shows.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "base/PackedDib.h"
@@ -14,6 +12,7 @@
 #include "services/SettingIO.h"
 #include "shell/SettingsSheet.h"
 #include "tests/win/DialogDriver.h"
+#include "tests/win/ReadmePictures.h"
 #include "tests/win/TestFiles.h"
 #include "tests/win/WindowShot.h"
 
@@ -31,9 +30,9 @@ void WriteSheetPicture(HWND sheet, const std::string& path) {
     EXPECT_TRUE(WritePng(path.c_str(), picture.Header(), picture.Bits())) << path;
 }
 
-TEST(SettingsSheetPictures, WritesEveryPageWhenAsked) {
-    const char* out = std::getenv("PINWALL_SETTINGS_PICTURES");
-    if (!out || !*out) GTEST_SKIP() << "PINWALL_SETTINGS_PICTURES names no folder";
+TEST(ReadmePicturesSettingsSheet, EveryPage) {
+    const std::string out = ReadmePicturesFolder();
+    ASSERT_FALSE(out.empty());
     CreateDirectoryA(kShownProgramFolder, nullptr);
     CreateDirectoryA(kShownPluginFolder, nullptr);
     for (const char* file : {"axpwzip.spi", "ifpwgif.spi", "ifpwpnm.spi", "ifpwwebp.spi"})
@@ -48,7 +47,7 @@ TEST(SettingsSheetPictures, WritesEveryPageWhenAsked) {
         int page = 0;
         for (const char* name : kPageNames) {
             PropSheet_SetCurSel(sheet, nullptr, page++);
-            WriteSheetPicture(sheet, std::string(out) + "/settings-" + name + ".png");
+            WriteSheetPicture(sheet, out + "settings-" + name + ".png");
         }
         ClickButton(sheet, IDCANCEL);
     });
