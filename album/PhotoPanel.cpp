@@ -21,12 +21,6 @@ constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOACTIVATE;
 
 PhotoSize ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
-PhotoPoint CursorPosition() {
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    return {cursor.x, cursor.y};
-}
-
 struct PercentCommand {
     UINT id;
     int percent;
@@ -266,7 +260,7 @@ void CPhotoPanel::MoveTo(PhotoPoint at) {
 void CPhotoPanel::OnButtonDown() {
     if (!freeMove_) return;
     SetCapture(m_hWnd);
-    const PhotoPoint cursor = SnapToGrid(CursorPosition(), gridStep);
+    const PhotoPoint cursor = SnapToGrid(CursorPoint(), gridStep);
     pressOrigin_ = origin_ = WindowOrigin();
     grab_ = {cursor.x - origin_.x, cursor.y - origin_.y};
     pressCursor_ = lastCursor_ = cursor;
@@ -282,7 +276,7 @@ bool CPhotoPanel::StartEdgeDrag(WPARAM hit) {
         if (z.hit != static_cast<LRESULT>(hit) || z.zone == PanelZone::Body) continue;
         const RECT r = GetWindowRect();
         sizeStart_ = {r.left, r.top, r.right, r.bottom};
-        sizeCursor_ = CursorPosition();
+        sizeCursor_ = CursorPoint();
         sizingZone_ = z.zone;
         sizing_ = true;
         SetCapture(m_hWnd);
@@ -299,11 +293,11 @@ void CPhotoPanel::DragEdgesTo(PhotoPoint cursor) {
 
 void CPhotoPanel::OnMouseMove() {
     if (sizing_) {
-        DragEdgesTo(CursorPosition());
+        DragEdgesTo(CursorPoint());
         return;
     }
     if (!dragging_) return;
-    const PhotoPoint raw = CursorPosition();
+    const PhotoPoint raw = CursorPoint();
     const PhotoPoint cursor = SnapToGrid(raw, gridStep);
     PhotoPoint wanted = SnapToGrid(PhotoPoint{raw.x - grab_.x, raw.y - grab_.y}, gridStep);
     if (cursor.x == lastCursor_.x && cursor.y == lastCursor_.y) return;
@@ -316,6 +310,12 @@ void CPhotoPanel::OnMouseMove() {
 }
 
 bool CPhotoPanel::ShiftHeld() const { return (static_cast<unsigned>(GetKeyState(VK_SHIFT)) & 0xF000u) != 0; }
+
+PhotoPoint CPhotoPanel::CursorPoint() const {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    return {cursor.x, cursor.y};
+}
 
 void CPhotoPanel::StopDragging() {
     const bool wasDragging = dragging_ || sizing_;
@@ -557,9 +557,8 @@ LRESULT CPhotoPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN: OnKey(static_cast<UINT>(wParam)); return 0;
     case WM_RBUTTONUP: {
-        POINT at{};
-        GetCursorPos(&at);
-        OnContextMenu(at);
+        const PhotoPoint at = CursorPoint();
+        OnContextMenu({at.x, at.y});
         return 0;
     }
     default: break;

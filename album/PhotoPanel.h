@@ -97,6 +97,8 @@ protected:
     virtual UINT ChooseFromMenu(HMENU menu, POINT at);
     // Whether a Shift key is down (its key-state byte has a high bit set).
     virtual bool ShiftHeld() const;
+    // The cursor's place on the screen, which drags, edge drags and the menu follow.
+    virtual PhotoPoint CursorPoint() const;
     // The modal dialogs; true on OK with the panel's fields updated.
     virtual bool AskSize();
     virtual bool AskFrame();
