@@ -20,12 +20,6 @@ constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOACTIVATE;
 
 PhotoSize ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
-PhotoPoint CursorPosition() {
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    return {cursor.x, cursor.y};
-}
-
 struct PercentCommand {
     UINT id;
     int percent;
@@ -270,7 +264,7 @@ bool CPhotoPanel::StartEdgeDrag(WPARAM hit) {
         if (z.hit != static_cast<LRESULT>(hit) || z.zone == PanelZone::Body) continue;
         const RECT r = GetWindowRect();
         sizeStart_ = {r.left, r.top, r.right, r.bottom};
-        sizeCursor_ = CursorPosition();
+        sizeCursor_ = CursorPhotoPoint();
         sizingZone_ = z.zone;
         sizing_ = true;
         SetCapture(m_hWnd);
@@ -506,7 +500,7 @@ LRESULT CPhotoPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO: LimitTracking(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
     case WM_MOUSEMOVE:
         if (!sizing_) break;
-        DragEdgesTo(CursorPosition());
+        DragEdgesTo(CursorPhotoPoint());
         return 0;
     // The edge drag ends as the body's drag does.
     case WM_LBUTTONUP:

@@ -105,6 +105,11 @@ protected:
     void RunMenuCommand(UINT id) override { RunCommand(id); }
     // Whether a Shift key is down (its key-state byte has a high bit set).
     virtual bool ShiftHeld() const;
+    // The cursor, which the edge drags follow as the body's drag does.
+    PhotoPoint CursorPhotoPoint() const {
+        const POINT at = CursorPoint();
+        return {at.x, at.y};
+    }
     // The modal dialogs; true on OK with the panel's fields updated.
     virtual bool AskSize();
     virtual bool AskFrame();

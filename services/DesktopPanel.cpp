@@ -4,16 +4,6 @@
 #include "framework/Application.h"
 #include "framework/Handles.h"
 
-namespace {
-
-POINT CursorPosition() {
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    return cursor;
-}
-
-}  // namespace
-
 CDesktopPanel::CDesktopPanel(UINT templateId, HWND owner, HWND reportTo, UINT focusedCommand, UINT menuId)
     : CDialog(templateId, owner), reportTo_(reportTo), focusedCommand_(focusedCommand), menuId_(menuId) {}
 
@@ -44,7 +34,7 @@ void CDesktopPanel::OnFocus() {
 void CDesktopPanel::OnButtonDown() {
     if (!CanDrag()) return;
     SetCapture(m_hWnd);
-    pressCursor_ = lastCursor_ = DragPoint(CursorPosition());
+    pressCursor_ = lastCursor_ = DragPoint(CursorPoint());
     pressCorner_ = TopLeft();
     grab_ = {pressCursor_.x - pressCorner_.x, pressCursor_.y - pressCorner_.y};
     dragging_ = true;
@@ -53,7 +43,7 @@ void CDesktopPanel::OnButtonDown() {
 
 void CDesktopPanel::OnMouseMove() {
     if (!dragging_) return;
-    const POINT raw = CursorPosition();
+    const POINT raw = CursorPoint();
     const POINT cursor = DragPoint(raw);
     if (cursor.x == lastCursor_.x && cursor.y == lastCursor_.y) return;
     lastCursor_ = cursor;
@@ -104,8 +94,14 @@ LRESULT CDesktopPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (reinterpret_cast<HWND>(lParam) != m_hWnd) EndDrag();
         return 0;
     case WM_KEYDOWN: OnKey(static_cast<UINT>(wParam)); return 0;
-    case WM_RBUTTONUP: OnContextMenu(CursorPosition()); return 0;
+    case WM_RBUTTONUP: OnContextMenu(CursorPoint()); return 0;
     default: break;
     }
     return CDialog::WindowProc(message, wParam, lParam);
+}
+
+POINT CDesktopPanel::CursorPoint() const {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    return cursor;
 }

@@ -67,6 +67,8 @@ protected:
     virtual void RunMenuCommand(UINT id) = 0;
     // Shows the popup menu at the point and gives the chosen command (0: none).
     virtual UINT ChooseFromMenu(HMENU menu, POINT at);
+    // The cursor's place on the screen, which drags and the menu follow.
+    virtual POINT CursorPoint() const;
 
 private:
     void OnFocus();

@@ -18,6 +18,7 @@
 #include "framework/Handles.h"
 #include "resources/resource.h"
 #include "services/SettingIO.h"
+#include "tests/win/CommandRecorder.h"
 #include "tests/win/RealInput.h"
 
 namespace {
@@ -64,17 +65,7 @@ private:
 };
 
 // The layout editor's part: notes the commands the panels send.
-class Editor : public CWnd {
-public:
-    Editor() { CreateEx(0, nullptr, "editor", WS_POPUP, RECT{0, 0, 1, 1}, nullptr); }
-    std::vector<UINT> commands;
-
-protected:
-    bool OnCommand(UINT id, UINT, HWND) override {
-        commands.push_back(id);
-        return true;
-    }
-};
+using Editor = CommandRecorder;
 
 // A panel whose popup menu answers itself with a set command, noting the
 // menu's checks and greying and the busy flag while it is open.
@@ -117,28 +108,20 @@ void PumpMessages() {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
 
-// Puts the cursor at (x, y) and waits until the system reports it there.
-void MoveCursor(int x, int y) {
-    for (int tries = 0; tries < 100; ++tries) {
-        SetCursorPos(x, y);
-        PumpMessages();
-        POINT at{};
-        GetCursorPos(&at);
-        if (at.x == x && at.y == y) return;
-        Sleep(1);
-    }
-}
-
 void Key(const CPhotoPanel& panel, UINT key) { SendMessageA(panel.m_hWnd, WM_KEYDOWN, key, 0); }
 
-// A panel told whether Shift is down, as the keyboard state would say.
-class ShiftPanel : public CPhotoPanel {
+// A panel told whether Shift is down and where the cursor is, as the keyboard
+// state and the cursor would say: under Wine the real cursor can be moved by
+// the desktop's own events while the panel moves under it.
+class ToldPanel : public CPhotoPanel {
 public:
     using CPhotoPanel::CPhotoPanel;
     bool shift = false;
+    POINT cursor{0, 0};
 
 protected:
     bool ShiftHeld() const override { return shift; }
+    POINT CursorPoint() const override { return cursor; }
 };
 
 class PhotoPanels : public ::testing::Test {
@@ -355,14 +338,14 @@ TEST_F(PhotoPanels, DraggingAnEdgeStopsAtATenthOfThePictureAndKeepsTheRatio) {
 }
 
 TEST_F(PhotoPanels, DragsSnapToTheGridAndShiftLocksAnAxis) {
-    ShiftPanel panel(editor_.m_hWnd);
+    ToldPanel panel(editor_.m_hWnd);
     Create(panel, 64, 48, 0, 0, 8);
     SetWindowPos(panel.m_hWnd, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     PumpMessages();
-    MoveCursor(113, 121);  // snaps to (112, 120): grab offset (12, 20)
+    panel.cursor = {113, 121};  // snaps to (112, 120): grab offset (12, 20)
     SendMessageA(panel.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
     EXPECT_TRUE(panel.IsDragging());
-    MoveCursor(213, 221);  // (201, 201) snaps to (200, 200)
+    panel.cursor = {213, 221};  // (201, 201) snaps to (200, 200)
     SendMessageA(panel.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, 0);
     POINT at = WindowOriginOf(panel);
     EXPECT_EQ(at.x, 200);
@@ -374,7 +357,7 @@ TEST_F(PhotoPanels, DragsSnapToTheGridAndShiftLocksAnAxis) {
     SetWindowPos(panel.m_hWnd, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     PumpMessages();
     panel.shift = true;
-    MoveCursor(120, 120);
+    panel.cursor = {120, 120};
     SendMessageA(panel.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
     struct Step {
         POINT cursor;
@@ -385,7 +368,7 @@ TEST_F(PhotoPanels, DragsSnapToTheGridAndShiftLocksAnAxis) {
         {{128, 151}, {100, 131}},  // now vertical only
     };
     for (const Step& s : steps) {
-        MoveCursor(s.cursor.x, s.cursor.y);
+        panel.cursor = {s.cursor.x, s.cursor.y};
         SendMessageA(panel.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, 0);
         at = WindowOriginOf(panel);
         EXPECT_EQ(at.x, s.window.x) << s.cursor.x << ", " << s.cursor.y;
