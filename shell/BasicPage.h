@@ -32,17 +32,17 @@ public:
     CBasicPage();
 
     // The fields, as read at the page's first showing.
-    int splash = 1;
-    int albumPreviewInterpolation = 1;
-    int directPreviewInterpolation = 1;
-    int photoInterpolation = 1;
-    int wallpaperInterpolation = 1;
-    int ignoreWallpaperPosition = 1;
-    int mouseResize = 1;
-    int mouseResizeKeepsRatio = 1;
-    COLORREF frameColour = RGB(255, 255, 255);
-    int frameWidth = 0;
-    int doubleClickMode = 2;
+    int splash = settings::kSplashMode.fallback;
+    int albumPreviewInterpolation = settings::kAlbumPreviewInterpolation.fallback;
+    int directPreviewInterpolation = settings::kDirectPreviewInterpolation.fallback;
+    int photoInterpolation = settings::kPhotoInterpolation.fallback;
+    int wallpaperInterpolation = settings::kWallpaperInterpolation.fallback;
+    int ignoreWallpaperPosition = settings::kIgnoreWallpaperPosition.fallback;
+    int mouseResize = settings::kMouseResize.fallback;
+    int mouseResizeKeepsRatio = settings::kMouseResizeKeepsRatio.fallback;
+    COLORREF frameColour = static_cast<COLORREF>(settings::kFrameColour.fallback);
+    int frameWidth = settings::kFrameWidth.fallback;
+    int doubleClickMode = settings::kDoubleClickMode.fallback;
     int startWithWindows = 0;
 
 protected:

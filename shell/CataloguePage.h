@@ -11,12 +11,12 @@ public:
     CCataloguePage();
 
     // The fields, as read at the page's first showing.
-    int colourDepth = 3;       // 0 4-bit to 3 24-bit
-    int sizePosition = 2;      // the slider: 32, 48, 64, 80 or 96 pixels
-    int reportView = 0;
-    int archiveFromMemory = 1;
-    int newWindowPerFolder = 0;
-    int separateWindows = 1;
+    int colourDepth = settings::kDirListSamColor.fallback;  // 0 4-bit to 3 24-bit
+    int sizePosition = 2;      // the slider: 32, 48, 64, 80 or 96 pixels (64, the default side)
+    int reportView = settings::kDirListReportMode.fallback;
+    int archiveFromMemory = settings::kArchiveOpenMode.fallback;
+    int newWindowPerFolder = settings::kDirListNewWindow.fallback;
+    int separateWindows = settings::kDirListSeparateMode.fallback;
 
 protected:
     BOOL OnInitDialog() override;
