@@ -9,6 +9,8 @@
 #include "changer/ChangerList.h"
 #include "changer/ChangerSettings.h"
 #include "changer/ChangerWork.h"
+#include "changer/core/ChangerList.h"
+#include "changer/core/ChangerTiming.h"
 #include "framework/Application.h"
 #include "framework/CommonDialogs.h"
 #include "framework/MessageBoxes.h"
@@ -21,7 +23,6 @@ namespace {
 constexpr int kButtonIconSize = 16;
 constexpr int kViewListWidth = 340;  // pixels: the longest display method in full
 constexpr COLORREF kLabelBackground = RGB(255, 255, 128);
-constexpr int kMaxRows = 99;
 
 struct CheckKey {
     int id;
@@ -129,7 +130,7 @@ void CChangerDlg::ReadSettings() {
                   static_cast<UINT>(settings_.Read(settings::kChangerLoadLimit)), FALSE);
     SetDlgItemTextA(IDC_CHANGER_SOUND_FILE, settings_.ReadText(settings::kChangerSoundFile).c_str());
     SetTime(IDC_CHANGER_STEP_TIME, ParseStoredTime(settings_.ReadText(settings::kChangerStepTime)));
-    FillList(folders_, settings_.ReadTexts(settings::kChangerFolders, changer_list::kMaxFolders));
+    FillList(folders_, settings_.ReadTexts(settings::kChangerFolders, kMaxFolders));
     std::vector<std::string> times;
     for (const std::string& stored : ReadEntryTimes(settings_)) times.push_back(DailyTimeRow(ParseStoredTime(stored)));
     FillList(dailyTimes_, times);
@@ -284,7 +285,7 @@ void CChangerDlg::DeleteRow(CListCtrl list) {
 }
 
 void CChangerDlg::AddDailyTime() {
-    if (dailyTimes_.GetItemCount() >= kMaxRows) return;
+    if (dailyTimes_.GetItemCount() >= static_cast<int>(kMaxEntryTimes)) return;
     const std::string row = DailyTimeRow(Time(IDC_CHANGER_DAILY_TIME));
     const std::vector<std::string> rows = Rows(dailyTimes_);
     const size_t at = SortedPosition(rows, row);
