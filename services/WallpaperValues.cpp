@@ -60,6 +60,18 @@ void ReadPattern(uint8_t (&pattern)[kDesktopPatternBytes]) {
     if (text[0] != '\0' && std::strcmp(text, kNoPatternText) != 0) ParsePattern(text, pattern);
 }
 
+BOOL CALLBACK RedrawIfOurs(HWND window, LPARAM process) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == static_cast<DWORD>(process) && IsWindowVisible(window))
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return TRUE;
+}
+
+// Wine's desktop paints a new picture over every window on it; each of ours
+// paints itself again when its thread next takes its messages.
+void RedrawOurWindows() { EnumWindows(RedrawIfOurs, static_cast<LPARAM>(GetCurrentProcessId())); }
+
 }  // namespace
 
 bool InstallWallpaper(const WallpaperInfo& info) {
@@ -74,7 +86,10 @@ bool InstallWallpaper(const WallpaperInfo& info) {
     // The system takes a writable path; the caller's record stays as it is.
     char path[kPathBytes];
     sjis::CopyText(path, sizeof path, info.path, strnlen(info.path, sizeof info.path));
-    return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE) != FALSE;
+    const bool installed =
+        SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE) != FALSE;
+    RedrawOurWindows();
+    return installed;
 }
 
 bool EraseWallpaper() {

@@ -39,7 +39,8 @@ enum WallpaperSource : int {
 };
 
 // Writes the tile flag and style, removes the origins (also under the Active
-// Desktop key while Active Desktop is on) and has the system show the file.
+// Desktop key while Active Desktop is on), has the system show the file and
+// redraws every window of this process over it.
 // False when a key cannot be opened or written, or the system refuses.
 bool InstallWallpaper(const WallpaperInfo& info);
 // InstallWallpaper of an empty path, not tiled, centred.

@@ -434,6 +434,79 @@ TEST_F(WallpaperValues, EraseLeavesThePlainDesktop) {
     EXPECT_EQ(AwaitDesktop(Plain()), "");
 }
 
+// A window of this process filled with its own colour, for what the screen shows of it.
+class FilledWindow {
+public:
+    FilledWindow(DWORD style, RECT place, HWND parent, COLORREF colour) : colour_(colour) {
+        window_ = CreateWindowExA(0, ClassName(), "", style | WS_VISIBLE, place.left, place.top,
+                                  place.right - place.left, place.bottom - place.top, parent, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+        SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        InvalidateRect(window_, nullptr, TRUE);
+    }
+    ~FilledWindow() { DestroyWindow(window_); }
+    FilledWindow(const FilledWindow&) = delete;
+    FilledWindow& operator=(const FilledWindow&) = delete;
+
+    HWND Handle() const { return window_; }
+    COLORREF Colour() const { return colour_; }
+    // The middle of the window on the screen.
+    POINT Middle() const {
+        RECT r{};
+        GetWindowRect(window_, &r);
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        const auto* self = reinterpret_cast<const FilledWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (message != WM_ERASEBKGND || !self) return DefWindowProcA(window, message, wParam, lParam);
+        RECT client{};
+        GetClientRect(window, &client);
+        const fw::Brush brush(CreateSolidBrush(self->colour_));
+        FillRect(reinterpret_cast<HDC>(wParam), &client, brush.Get());
+        return 1;
+    }
+    static const char* ClassName() {
+        static const char* name = [] {
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = Procedure;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = "PinWallFilledWindow";
+            RegisterClassA(&wc);
+            return wc.lpszClassName;
+        }();
+        return name;
+    }
+
+    COLORREF colour_;
+    HWND window_ = nullptr;
+};
+
+bool ShowsOwnColour(const FilledWindow& window) {
+    const POINT at = window.Middle();
+    const fw::WindowDc screen(nullptr);
+    return GetPixel(screen.Get(), at.x, at.y) == window.Colour();
+}
+
+// Wine's desktop paints a new picture over every window on it; ours are drawn again.
+TEST_F(WallpaperValues, OurWindowsShowAgainOverTheNewPicture) {
+    const FilledWindow frame(WS_POPUP, RECT{200, 150, 440, 310}, nullptr, RGB(255, 0, 255));
+    const FilledWindow child(WS_CHILD, RECT{20, 20, 100, 80}, frame.Handle(), RGB(0, 255, 255));
+    const DesktopLook tiled = Tiled();
+    const auto pictureShown = [&] {
+        const fw::WindowDc screen(nullptr);
+        return GetPixel(screen.Get(), 5, 5) == tiled(5, 5) && GetPixel(screen.Get(), 600, 500) == tiled(600, 500);
+    };
+    ASSERT_TRUE(PollUntil([&] { return !pictureShown() && ShowsOwnColour(frame) && ShowsOwnColour(child); }));
+
+    ASSERT_TRUE(InstallWallpaper(Wallpaper(picture_, 1, 0)));
+
+    EXPECT_TRUE(PollUntil([&] { return pictureShown() && ShowsOwnColour(frame) && ShowsOwnColour(child); }))
+        << "the picture " << pictureShown() << ", the window " << ShowsOwnColour(frame) << ", its child "
+        << ShowsOwnColour(child);
+}
+
 TEST_F(WallpaperValues, ReadsBackWhatWasInstalled) {
     ASSERT_TRUE(InstallWallpaper(Wallpaper(picture_, 0, 2)));
 
