@@ -236,6 +236,8 @@ void CTrayWindow::RunChangerSettings() {
     } else {
         SetChangerRunning(changerRunning_);
     }
+    // The mode's end showed the state from before the dialog.
+    SetRestingIcon();
     iconColours_.ApplyIconColours();
 }
 

@@ -851,19 +851,21 @@ TEST_F(TrayChanger, ConfirmedSettingsSwitchTheChangerByTheList) {
         int runAfterSettings;  // -1: not stored
         bool listExists;
         bool runningBefore;
+        int changeAtStart;  // "STARTCHANGE_FLAG"
         bool runningAfter;
     };
     const Case cases[] = {
-        {1, -1, true, false, true},  {1, 1, false, true, false}, {1, 0, true, false, false},
-        {2, 1, true, false, false},  {2, 1, false, true, true},
+        {1, -1, true, false, 1, true}, {1, -1, true, false, 0, true}, {1, 1, false, true, 1, false},
+        {1, 0, true, false, 1, false}, {2, 1, true, false, 1, false}, {2, 1, false, true, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "result " << c.result << " flag " << c.runAfterSettings << " list "
-                                        << c.listExists << " running " << c.runningBefore);
+                                        << c.listExists << " running " << c.runningBefore << " change at start "
+                                        << c.changeAtStart);
         DeleteFileA(listPath);
         if (c.listExists) MakeList();
         StoreRunning(c.runningBefore);
-        ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "STARTCHANGE_FLAG", 1));
+        ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "STARTCHANGE_FLAG", c.changeAtStart));
         if (c.runAfterSettings >= 0) ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "EXECCHANGER_FLAG", c.runAfterSettings));
         RecordingTray& tray = MakeTray();
         tray.commandsAsked.clear();  // the start change of a running changer
@@ -875,9 +877,10 @@ TEST_F(TrayChanger, ConfirmedSettingsSwitchTheChangerByTheList) {
         EXPECT_EQ(tray.IsChangerRunning(), c.runningAfter);
         EXPECT_EQ(store.ReadInt("WALL_CHANGER", "USEDPROC_FLAG", -1), int{c.runningAfter});
         EXPECT_EQ(TimerRuns(tray, IDT_CHANGER_STEP), c.runningAfter);
-        const bool switchedOn = c.runningAfter && c.result == 1;
-        const std::vector<int> expected = switchedOn ? std::vector<int>{32865, 32866} : std::vector<int>{32865};
+        const bool changed = c.runningAfter && c.result == 1 && c.changeAtStart == 1;
+        const std::vector<int> expected = changed ? std::vector<int>{32865, 32866} : std::vector<int>{32865};
         EXPECT_EQ(tray.commandsAsked, expected);
+        EXPECT_EQ(tray.calls.back().icon, c.runningAfter ? IDI_TRAY_CHANGER : IDI_TRAY) << "the icon of the new state";
         if (c.runAfterSettings >= 0) ASSERT_TRUE(store.WriteInt("WALL_CHANGER", "EXECCHANGER_FLAG", 1));
     }
 }
