@@ -131,9 +131,7 @@ void CChangerDlg::ReadSettings() {
     SetDlgItemTextA(IDC_CHANGER_SOUND_FILE, settings_.ReadText(settings::kChangerSoundFile).c_str());
     SetTime(IDC_CHANGER_STEP_TIME, ParseStoredTime(settings_.ReadText(settings::kChangerStepTime)));
     FillList(folders_, settings_.ReadTexts(settings::kChangerFolders, kMaxFolders));
-    std::vector<std::string> times;
-    for (const std::string& stored : ReadEntryTimes(settings_)) times.push_back(DailyTimeRow(ParseStoredTime(stored)));
-    FillList(dailyTimes_, times);
+    FillList(dailyTimes_, DailyTimeRows(ReadEntryTimes(settings_)));
 }
 
 void CChangerDlg::FillList(CListCtrl list, const std::vector<std::string>& rows) {

@@ -43,6 +43,14 @@ size_t SortedPosition(const std::vector<std::string>& rows, const std::string& r
     return static_cast<size_t>(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin());
 }
 
+std::vector<std::string> DailyTimeRows(const std::vector<std::string>& storedTimes) {
+    std::vector<std::string> rows;
+    for (const std::string& stored : storedTimes) rows.push_back(DailyTimeRow(ParseStoredTime(stored)));
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
 void ShuffleRows(std::vector<std::string>& rows, const RandomDraw& draw) {
     const int count = static_cast<int>(rows.size());
     if (count == 0) return;

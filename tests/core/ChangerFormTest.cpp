@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,27 @@ TEST(ChangerFormTest, RowsSortInTimeOrder) {
     EXPECT_EQ(SortedPosition(rows, DailyTimeRow({9, 5, 0})), 1u);
     EXPECT_EQ(SortedPosition(rows, DailyTimeRow({0, 0, 1})), 0u);
     EXPECT_EQ(SortedPosition(rows, DailyTimeRow({23, 0, 0})), 2u);
+}
+
+// Keys edited by hand come in any order and may repeat a time.
+TEST(ChangerFormTest, StoredTimesBecomeSortedRowsEachOnce) {
+    const struct {
+        std::vector<std::string> stored;
+        std::vector<TimeOfDay> shown;
+    } cases[] = {
+        {{"210000", "083000", "120000"}, {{8, 30, 0}, {12, 0, 0}, {21, 0, 0}}},
+        {{"083000", "235959", "083000", "0830"}, {{8, 30, 0}, {23, 59, 59}}},
+        {{"100000", "090000", "000001"}, {{0, 0, 1}, {9, 0, 0}, {10, 0, 0}}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> expected;
+        for (const TimeOfDay& time : c.shown) expected.push_back(DailyTimeRow(time));
+        const std::vector<std::string> rows = DailyTimeRows(c.stored);
+        EXPECT_EQ(rows, expected) << testing::PrintToString(c.stored);
+        for (const std::string& row : expected)
+            EXPECT_EQ(rows.at(SortedPosition(rows, row)), row) << "the sorted search finds " << row;
+    }
 }
 
 TEST(ChangerFormTest, NumberedValuesEndWithEmptyValues) {

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "changer/ChangerList.h"
 #include "framework/Handles.h"
@@ -189,6 +190,33 @@ TEST_F(ChangerDlgTest, ADailyTimeIsAddedOnceInItsPlace) {
     EXPECT_EQ(Stored("ENTRYTIME_02"), "210000");
     EXPECT_EQ(Stored("ENTRYTIME_03"), "");
     EXPECT_EQ(Stored("ENTRYTIME_04"), "");
+}
+
+TEST_F(ChangerDlgTest, HandEditedDailyTimesAreShownInOrderAndADuplicateIsStillRefused) {
+    Set("ENTRYTIME_FLAG", "1");
+    Set("ENTRYTIME_00", "210000");
+    Set("ENTRYTIME_01", "083000");
+    Set("ENTRYTIME_02", "120000");
+    Set("ENTRYTIME_03", "083000");
+    std::vector<std::string> shown;
+    driver.Then([&](HWND d) {
+        shown = Rows(d, IDC_CHANGER_DAILY_TIMES);
+        SetPickerTime(d, IDC_CHANGER_DAILY_TIME, 21, 0, 0);
+        ClickButton(d, IDC_CHANGER_TIME_ADD);  // answered by the next script
+        EXPECT_EQ(Rows(d, IDC_CHANGER_DAILY_TIMES).size(), 3u);
+        EXPECT_EQ(ListView_GetNextItem(GetDlgItem(d, IDC_CHANGER_DAILY_TIMES), -1, LVNI_SELECTED), 2);
+        ClickButton(d, IDOK);
+    });
+    driver.ThenClick(IDOK);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(shown, (std::vector<std::string>{" 8時 30分  0秒にチェンジする", "12時  0分  0秒にチェンジする",
+                                               "21時  0分  0秒にチェンジする"}));
+    ASSERT_EQ(driver.seen().size(), 2u);
+    EXPECT_EQ(driver.seen()[1].text, text::kAlreadyListed);
+    EXPECT_EQ(Stored("ENTRYTIME_00"), "083000");
+    EXPECT_EQ(Stored("ENTRYTIME_01"), "120000");
+    EXPECT_EQ(Stored("ENTRYTIME_02"), "210000");
+    EXPECT_EQ(Stored("ENTRYTIME_03"), "");
 }
 
 TEST_F(ChangerDlgTest, OneTimingBoxStaysChecked) {
