@@ -28,12 +28,34 @@ void AddColumn(HWND list, int index, const char* heading) {
 
 }  // namespace
 
+LRESULT CHotkeyField::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool enter = wParam == VK_RETURN;
+    switch (message) {
+    case WM_GETDLGCODE: {
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        const bool enterDown = key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN;
+        return Default() | (enterDown ? DLGC_WANTMESSAGE : 0);
+    }
+    case WM_KEYDOWN:
+        if (!enter) break;
+        if (onEnter) onEnter();
+        return 0;
+    case WM_CHAR:
+        if (enter) return 0;  // the Enter just handled
+        break;
+    default: break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
 CHotkeyPage::CHotkeyPage() : CPropertyPage(IDD_SETTINGS_HOTKEYS) {}
 
 HWND CHotkeyPage::List() const { return GetDlgItem(IDC_HOTKEY_LIST); }
 
 BOOL CHotkeyPage::OnInitDialog() {
     LoadHotkeys(settings_, table_);
+    input_.SubclassDlgItem(IDC_HOTKEY_INPUT, *this);
+    input_.onEnter = [this] { AssignInput(); };
     HWND list = List();
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     images_.Reset(ImageList_Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 1, 0));

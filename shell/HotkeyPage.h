@@ -5,10 +5,22 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "framework/Handles.h"
 #include "framework/PropertySheet.h"
 #include "services/SettingIO.h"
 #include "shell/core/HotkeyTable.h"
+
+// The hotkey field: Enter in it runs onEnter instead of reaching the sheet's
+// OK, which the field would otherwise leave to the dialog manager.
+class CHotkeyField : public CWnd {
+public:
+    std::function<void()> onEnter;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
 
 class CHotkeyPage : public CPropertyPage {
 public:
@@ -32,6 +44,7 @@ private:
     void OnListKey(WORD key);
 
     CSettingIO settings_;
+    CHotkeyField input_;
     HotkeyTable table_{};  // the page's own copy: the tray reads the stored keys again after the sheet
     fw::ImageListHandle images_;  // the list view shares it (LVS_SHAREIMAGELISTS)
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Application.h"
 #include "resources/resource.h"
 #include "resources/Texts.h"
 #include "services/SettingIO.h"
@@ -121,6 +122,32 @@ TEST_F(HotkeyPage, AssignedCombinationsAreShownAndStoredByActionId) {
     EXPECT_EQ(Stored(7), 0) << "the row above holds id 7";
     for (int id = 0; id < 16; ++id)
         if (id != 6) EXPECT_EQ(Stored(id), 0) << "all sixteen keys are written, id " << id;
+}
+
+// Enter in the hotkey field, as the sheet's own loop hands it over: it assigns
+// the combination and leaves the sheet open.
+TEST_F(HotkeyPage, EnterInTheFieldAssignsTheCombination) {
+    std::string shown;
+    bool sheetOpen = false;
+    EXPECT_EQ(Run([&](HWND sheet) {
+                  Select(sheet, kNextWallpaperRow);
+                  const HWND field = GetDlgItem(Page(sheet), IDC_HOTKEY_INPUT);
+                  SetFocus(field);
+                  SendMessageA(field, HKM_SETHOTKEY, MAKEWORD(VK_F5, HOTKEYF_CONTROL | HOTKEYF_SHIFT), 0);
+                  MSG enter{field, WM_KEYDOWN, VK_RETURN, 0x001C0001, GetTickCount(), {}};
+                  if (!PropSheet_IsDialogMessage(sheet, &enter)) {
+                      TranslateMessage(&enter);
+                      DispatchMessageA(&enter);
+                  }
+                  PumpWaitingMessages();
+                  sheetOpen = IsWindow(sheet) && IsWindowVisible(sheet);
+                  shown = Combination(sheet, kNextWallpaperRow);
+                  ClickButton(sheet, IDCANCEL);
+              }),
+              IDCANCEL);
+    EXPECT_TRUE(sheetOpen);
+    EXPECT_EQ(shown, "Ctrl + Shift + F5");
+    EXPECT_EQ(Stored(6), -99) << "cancelled: nothing stored";
 }
 
 TEST_F(HotkeyPage, ACombinationAnotherActionHasIsRefused) {
