@@ -40,7 +40,8 @@ CCalendarPanel::CCalendarPanel(HWND owner, HWND reportTo)
 
 CCalendarPanel::~CCalendarPanel() { Remove(); }
 
-bool CCalendarPanel::Place(int slot, CVirtualDib& background, PackedDib block, const CalendarStyle& style) {
+bool CCalendarPanel::Place(int slot, CVirtualDib& background, PackedDib block, const CalendarStyle& style,
+                           const RECT& keepClear) {
     style_ = style;
     background_ = &background;
     following_ = false;
@@ -48,7 +49,9 @@ bool CCalendarPanel::Place(int slot, CVirtualDib& background, PackedDib block, c
         background_ = nullptr;
         return false;
     }
-    const PanelPoint at = PanelSlotOrigin(slot, GetSystemMetrics(SM_CYCAPTION));
+    const PanelPoint at = PlaceClearOf(PanelSlotOrigin(slot, GetSystemMetrics(SM_CYCAPTION)), style_.width,
+                                       style_.height, {keepClear.left, keepClear.top, keepClear.right, keepClear.bottom},
+                                       GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     SetWindowPos(m_hWnd, nullptr, at.x, at.y, style_.width, style_.height, SWP_NOZORDER | SWP_NOACTIVATE);
     RaiseWithoutActivating();
     if (!TakePicture(std::move(block))) {

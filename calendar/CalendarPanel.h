@@ -20,10 +20,11 @@ public:
     CCalendarPanel(HWND owner, HWND reportTo);
     ~CCalendarPanel() override;
 
-    // Creates the window at slot's place with the style's size and takes the
-    // rendered block (converted for the window). False, the slot left free,
-    // when the window cannot be made or the picture not taken.
-    bool Place(int slot, CVirtualDib& background, PackedDib block, const CalendarStyle& style);
+    // Creates the window at slot's place with the style's size, moved beside
+    // keepClear (screen) when it would lie over it, and takes the rendered
+    // block (converted for the window). False, the slot left free, when the
+    // window cannot be made or the picture not taken.
+    bool Place(int slot, CVirtualDib& background, PackedDib block, const CalendarStyle& style, const RECT& keepClear);
     // After a re-rendering: the top-left corner stays, size and picture change.
     bool Replace(PackedDib block, const CalendarStyle& style);
     // Frees the slot: the picture is released and the window destroyed.

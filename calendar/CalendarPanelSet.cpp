@@ -24,14 +24,14 @@ int CCalendarPanelSet::InUseCount() const {
 }
 
 bool CCalendarPanelSet::Place(int slot, CVirtualDib& background, PackedDib block, const CalendarStyle& style,
-                              bool guide) {
+                              bool guide, const RECT& keepClear) {
     if (slot < 0 || slot >= kCalendarSlots || InSlot(slot)) return false;
     // A panel removed from its own menu left its object behind: it goes now.
     slots_[slot] = std::make_unique<CCalendarPanel>(owner_, reportTo_);
     CCalendarPanel& panel = *slots_[slot];
     panel.guide = guide;
     panel.blink = blink_;
-    if (!panel.Place(slot, background, std::move(block), style)) return false;
+    if (!panel.Place(slot, background, std::move(block), style, keepClear)) return false;
     // The new panel lies on top of the others: it ranks first, so that a
     // linked move carries it before it was ever clicked.
     panel.rank = kJustFocusedRank;

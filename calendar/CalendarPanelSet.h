@@ -23,8 +23,10 @@ public:
     // The first free slot, or -1 when all twenty are in use.
     int FirstFreeSlot() const;
     int InUseCount() const;
-    // Places a calendar in the slot with the guide flag; false as Place fails.
-    bool Place(int slot, CVirtualDib& background, PackedDib block, const CalendarStyle& style, bool guide);
+    // Places a calendar in the slot with the guide flag, clear of keepClear
+    // (screen); false as Place fails.
+    bool Place(int slot, CVirtualDib& background, PackedDib block, const CalendarStyle& style, bool guide,
+               const RECT& keepClear);
     // The panel of a slot in use, else null.
     CCalendarPanel* InSlot(int slot);
     // The in-use panel of that rank, else null.

@@ -141,7 +141,10 @@ bool CCalendarWindow::CaptureBackground() {
 }
 
 bool CCalendarWindow::OnCommand(UINT id, UINT code, HWND control) {
-    if (panels_ && panels_->OnPanelCommand(id)) return true;
+    if (panels_ && panels_->OnPanelCommand(id)) {
+        if (id == ID_PANEL_FOCUSED) KeepInFrontOfCalendars();
+        return true;
+    }
     switch (id) {
     case ID_CALENDAR_CREATE: Bake(); return true;
     case ID_CALENDAR_FUNCTIONS: ShowFunctionMenu(); return true;
@@ -233,6 +236,13 @@ void CCalendarWindow::RaiseToFront() const {
     SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+// A calendar comes in front as it is placed, focused or aligned (under Wine
+// even of this top-most window, a window owned by the same one); the window
+// goes in front again so that its buttons stay in reach.
+void CCalendarWindow::KeepInFrontOfCalendars() const {
+    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void CCalendarWindow::OnCancel() {
     RaiseToFront();
     if (panels_ && panels_->InUseCount() > 0 && !AskYesNo(m_hWnd, text::kDiscardCalendars)) return;
@@ -314,7 +324,8 @@ bool CCalendarWindow::AddCalendar(int year, int month, bool reportDuplicates) {
     PackedDib block = RenderCalendar(m_hWnd, style, holidays_);
     if (!block) return false;
     // A panel that cannot be placed leaves its slot free; the addition still counts.
-    panels_->Place(slot, background_, std::move(block), style, guide_);
+    panels_->Place(slot, background_, std::move(block), style, guide_, GetWindowRect());
+    KeepInFrontOfCalendars();
     return true;
 }
 
@@ -367,4 +378,5 @@ void CCalendarWindow::Align(AlignDirection direction, int perLine) {
         SetWindowPos(panel->m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         panel->MoveBy(places[slot].x - now.left, places[slot].y - now.top);
     }
+    KeepInFrontOfCalendars();
 }

@@ -69,6 +69,7 @@ private:
     void ShowFunctionMenu();
     void PrepareMenu(HMENU menu) const;
     void RaiseToFront() const;
+    void KeepInFrontOfCalendars() const;
 
     void AddMonthOfThisYear(int month);
     void AddFromDialog();

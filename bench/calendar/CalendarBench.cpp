@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         CCalendarPanelSet panels(nullptr, nullptr);
         for (int i = 0; i < kCalendars; ++i) {
             CalendarStyle style = calendars[i].style;
-            panels.Place(i, background, RenderCalendar(owner, style, holidays), style, true);
+            panels.Place(i, background, RenderCalendar(owner, style, holidays), style, true, RECT{});
         }
         painting.push_back(Milliseconds([&] {
             for (int i = 0; i < kCalendars; ++i) panels.InSlot(i)->Paint();

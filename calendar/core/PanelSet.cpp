@@ -1,7 +1,7 @@
 #include "calendar/core/PanelSet.h"
 
+#include <cstdlib>
 #include <cstring>
-
 
 namespace {
 
@@ -21,6 +21,28 @@ uint32_t ColourAt(const uint8_t* pixel) {
 PanelPoint PanelSlotOrigin(int slot, int captionHeight) {
     const int x = slot % kSlotsPerRow * captionHeight;
     return {x, x + slot / kSlotsPerRow * captionHeight};
+}
+
+PanelPoint PlaceClearOf(PanelPoint place, int width, int height, const PanelRect& window, int screenWidth,
+                        int screenHeight) {
+    const bool overlaps = place.x < window.right && window.left < place.x + width && place.y < window.bottom &&
+                          window.top < place.y + height;
+    if (!overlaps) return place;
+    const PanelPoint beside[] = {{place.x, window.bottom},
+                                 {window.right, place.y},
+                                 {place.x, window.top - height},
+                                 {window.left - width, place.y}};
+    const PanelPoint* nearest = nullptr;
+    int shortest = 0;
+    for (const PanelPoint& at : beside) {
+        const bool onScreen = at.x >= 0 && at.y >= 0 && at.x + width <= screenWidth && at.y + height <= screenHeight;
+        const int move = std::abs(at.x - place.x) + std::abs(at.y - place.y);
+        if (onScreen && (!nearest || move < shortest)) {
+            nearest = &at;
+            shortest = move;
+        }
+    }
+    return nearest ? *nearest : place;
 }
 
 PackedDib ComposeOverBackground(const PackedDib& calendar, const PackedDib& background, int left, int top,

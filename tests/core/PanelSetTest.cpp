@@ -54,6 +54,30 @@ TEST(PanelSlotOrigin, SlotsStepByTheCaptionHeightTwelveToARow) {
     }
 }
 
+// A 200 x 150 calendar on a 1024 x 768 screen, beside a window of 130 x 70.
+TEST(PlaceClearOf, ACalendarOverTheWindowMovesTheShortestWayBesideIt) {
+    struct Case {
+        PanelPoint place;
+        PanelRect window;
+        PanelPoint expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0, 130, 70}, {0, 70}},              // below is nearest
+        {{19, 19}, {0, 0, 130, 70}, {19, 70}},
+        {{300, 300}, {0, 0, 130, 70}, {300, 300}},       // clear already
+        {{130, 0}, {0, 0, 130, 70}, {130, 0}},           // touching is clear
+        {{0, 0}, {0, 60, 100, 130}, {100, 0}},           // right of it beats below
+        {{114, 114}, {300, 200, 430, 270}, {100, 114}},  // left of it
+        {{800, 600}, {700, 650, 830, 720}, {800, 500}},  // above: below and left lie off the screen
+        {{0, 0}, {0, 0, 1024, 768}, {0, 0}},             // nowhere beside it: its place
+    };
+    for (const Case& c : cases) {
+        const PanelPoint at = PlaceClearOf(c.place, 200, 150, c.window, 1024, 768);
+        EXPECT_EQ(at.x, c.expected.x) << c.place.x << "," << c.place.y;
+        EXPECT_EQ(at.y, c.expected.y) << c.place.x << "," << c.place.y;
+    }
+}
+
 TEST(ComposeOverBackground, KeyedPixelsShowTheBackgroundExactlyBehindThem) {
     const PackedDib background = Background(40, 30);
     const PackedDib calendar = Calendar();

@@ -96,7 +96,7 @@ protected:
     }
 
     CCalendarPanel& Add(int slot, const CalendarStyle& style = Style(), bool guide = false) {
-        EXPECT_TRUE(set_.Place(slot, background_, Calendar(), style, guide));
+        EXPECT_TRUE(set_.Place(slot, background_, Calendar(), style, guide, RECT{}));
         return *set_.InSlot(slot);
     }
 
@@ -253,7 +253,7 @@ protected:
 
 TEST_F(CalendarPanels, ThePopupMenuRemovesThePanelWithoutAsking) {
     MenuPanel panel(nullptr, receiver_.m_hWnd);
-    ASSERT_TRUE(panel.Place(4, background_, Calendar(), Style()));
+    ASSERT_TRUE(panel.Place(4, background_, Calendar(), Style(), RECT{}));
     const HWND window = panel.m_hWnd;
     SendMessageA(window, WM_RBUTTONUP, 0, 0);
     EXPECT_EQ(panel.offered, "カレンダーをはがす(&X)");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "album/AlbumStore.h"
+#include "framework/Application.h"
 #include "calendar/CalendarRefresh.h"
 #include "calendar/CalendarRenderer.h"
 #include "calendar/HolidayFile.h"
@@ -37,6 +38,7 @@ const std::string kDesktopPhoto = PINWALL_TEST_PICTURES "/libjpeg-turbo/testimag
 // The mode with its clock at 15 May 2026 and a function menu that answers itself.
 class TestCalendarWindow : public CCalendarWindow {
 public:
+    explicit TestCalendarWindow(CWnd* handBack) : CCalendarWindow(handBack) {}
     LocalTime now{2026, 5, 15, 12, 0, 0};
     std::function<UINT(HMENU)> onMenu;
 
@@ -86,6 +88,7 @@ protected:
         } defaults[] = {{settings::kCalendarGuide.name, 1}, {settings::kCalendarLinkedMove.name, 1},
                         {settings::kCalendarAutoRefresh.name, 0}, {settings::kCalendarUseFrame.name, 0}};
         for (const auto& entry : defaults) settings.WriteInt(settings::kDefaultData, entry.key, entry.value);
+        ASSERT_TRUE(handBack_.CreateEx(WS_EX_TOOLWINDOW, nullptr, "hand back", 0, RECT{}, nullptr));
         ASSERT_TRUE(window_.Create());
         windowHandle_ = window_.m_hWnd;
         ASSERT_TRUE(IsWindow(windowHandle_));
@@ -141,7 +144,9 @@ protected:
 
     SavedWallpaper savedWallpaper_;
     DialogDriver driver_;
-    TestCalendarWindow window_;
+    // The tray window's kind: the program's window that gets the main-window role back.
+    CWnd handBack_;
+    TestCalendarWindow window_{&handBack_};
     HWND windowHandle_ = nullptr;
 };
 
@@ -232,6 +237,51 @@ TEST_F(CalendarMode, RowsOfThreeInMonthOrderFromTheCorner) {
     EXPECT_EQ(sep.top, rowHeight);
     EXPECT_EQ(dec.left, sep.right + spacing);
     EXPECT_EQ(dec.top, rowHeight);
+}
+
+// Whether window lies below above in the z-order (above is met walking up from it).
+bool LiesBelow(HWND window, HWND above) {
+    for (HWND w = GetWindow(window, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+        if (w == above) return true;
+    return false;
+}
+
+// The mode's window stays in front of its calendars wherever it stands, and
+// each new calendar opens clear of it, so its three buttons stay in reach.
+TEST_F(CalendarMode, TheWindowStaysInReachOverItsCalendars) {
+    const POINT places[] = {{0, 0}, {40, 60}, {300, 200}};
+    for (const POINT& place : places) {
+        SCOPED_TRACE(testing::Message() << "window at " << place.x << "," << place.y);
+        SetWindowPos(windowHandle_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const RECT mode = window_.GetWindowRect();
+        Command(ID_CALENDAR_THIS_YEAR);
+        ASSERT_EQ(window_.Panels()->InUseCount(), 12);
+        for (int slot = 0; slot < kCalendarSlots; ++slot) {
+            const CCalendarPanel* panel = window_.Panels()->InSlot(slot);
+            if (!panel) continue;
+            RECT common{};
+            const RECT r = panel->ScreenRect();
+            EXPECT_FALSE(IntersectRect(&common, &r, &mode)) << "slot " << slot << " at " << r.left << "," << r.top;
+        }
+        const auto inReach = [&](const char* after) {
+            for (int slot = 0; slot < kCalendarSlots; ++slot)
+                if (const CCalendarPanel* panel = window_.Panels()->InSlot(slot))
+                    EXPECT_TRUE(LiesBelow(panel->m_hWnd, windowHandle_)) << after << ": slot " << slot;
+            for (int button = 0; button < 3; ++button) {
+                const RECT r = window_.ToolBar().GetItemRect(button);
+                POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                ClientToScreen(window_.ToolBar().m_hWnd, &centre);
+                EXPECT_EQ(WindowFromPoint(centre), window_.ToolBar().m_hWnd) << after << ": button " << button;
+            }
+        };
+        inReach("added");
+        SetFocus(window_.Panels()->InSlot(0)->m_hWnd);
+        PumpWaitingMessages();
+        inReach("focused");
+        Command(ID_CALENDAR_ROWS);
+        inReach("aligned");
+        window_.Panels()->RemoveAll();
+    }
 }
 
 TEST_F(CalendarMode, TheFunctionMenuShowsThisYearsMonthsAndTheFlags) {
