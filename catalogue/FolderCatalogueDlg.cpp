@@ -7,7 +7,6 @@
 #include "catalogue/CatalogueSet.h"
 #include "framework/Application.h"
 #include "framework/Win32FolderSearch.h"
-#include "image/core/ImageKind.h"
 #include "image/ImageLoader.h"
 #include "resources/resource.h"
 #include "resources/Texts.h"
@@ -27,12 +26,6 @@ enum ReportColumn { kNameColumn = 1, kSizeColumn, kKindColumn, kPathColumn };
 
 // How long one wait for a worker's thumbnail lasts before messages are pumped again.
 constexpr unsigned kTakeWaitMs = 20;
-
-// A picture the pool reads: the header names a natively read kind.
-bool IsNativePicture(const char* path) {
-    HeaderSample sample;
-    return !IsNeverPicture(path) && ReadSample(path, sample) && KindOf(sample) != ImageKind::Unknown;
-}
 
 }  // namespace
 
@@ -111,9 +104,10 @@ void CFolderCatalogueDlg::AddReportRows(BuildTools& tools) {
     }
 }
 
-// Native pictures are queued on the pool at once, in entry order, and taken
-// in that order; the wait for each is cut into short ones with the messages
-// pumped and "中断" checked between them.
+// Every file is queued on the pool at once, in entry order, and taken in
+// that order: the workers, not this thread, read what each file is, so that
+// a large or slow folder keeps the window answering. The wait for each is
+// cut into short ones with the messages pumped and "中断" checked between them.
 void CFolderCatalogueDlg::AddThumbnailItems(BuildTools& tools) {
     std::unique_ptr<CThumbnailPool> pool;
     std::unique_ptr<bool[]> queued(new bool[listing_.count + 1]());
@@ -121,7 +115,7 @@ void CFolderCatalogueDlg::AddThumbnailItems(BuildTools& tools) {
         pool = std::make_unique<CThumbnailPool>(Loader(), Side(), *tools.depth, thumbnailThreads);
         for (size_t i = 0; i < listing_.count; ++i) {
             const FileEntry& entry = listing_.entries[i];
-            if (entry.kind != kEntryFile || !IsNativePicture(entry.path)) continue;
+            if (entry.kind != kEntryFile) continue;
             pool->Queue(static_cast<int>(i), entry.path);
             queued[i] = true;
         }

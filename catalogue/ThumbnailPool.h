@@ -57,9 +57,9 @@ public:
     CThumbnailPool(const CThumbnailPool&) = delete;
     CThumbnailPool& operator=(const CThumbnailPool&) = delete;
 
-    // Queues a picture read natively (tickets unique); tickets are taken in
-    // the order they were queued. Workers run only a few entries ahead of the
-    // next Take. The pool reads with the native readers alone: a failed code
+    // Queues a file (tickets unique); tickets are taken in the order they were
+    // queued. Workers run only a few entries ahead of the next Take. The pool
+    // reads with the native readers alone, the header first: a failed code
     // may still be a picture a plug-in reads, on the window's own thread.
     void Queue(int ticket, std::string path);
     // The ticket's result once it is ready: false when it is not after waitMs

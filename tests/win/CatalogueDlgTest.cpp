@@ -23,6 +23,7 @@
 #include "catalogue/ArchiveCatalogueDlg.h"
 #include "catalogue/FolderCatalogueDlg.h"
 #include "framework/Application.h"
+#include "framework/Handles.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/JpegCodec.h"
 #include "image/core/PngCodec.h"
@@ -45,21 +46,67 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
+// A message posted to the receiver: handled once a window takes its messages.
+constexpr UINT kWhenPumped = WM_APP + 7;
+
 // The owner of the catalogues: keeps every path it receives.
 class Receiver : public CWnd {
 public:
     std::vector<std::string> paths;
     // Runs before the path is read, as an owner may act first.
     std::function<void()> beforeReading;
+    // Runs when a posted kWhenPumped is handled.
+    std::function<void()> whenPumped;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kWhenPumped && whenPumped) {
+            whenPumped();
+            return 0;
+        }
         if (message != WM_DIRECT_PICTURE) return CWnd::WindowProc(message, wParam, lParam);
         if (beforeReading) beforeReading();
         paths.emplace_back(reinterpret_cast<const char*>(wParam));
         return 0;
     }
 };
+
+// Whether a file was read: a read moves its last access time past one set
+// long before its last change (as the file system under Wine records it).
+constexpr FILETIME kLongAgo = {0xC89DC000, 0x01C07385};  // 1 January 2001
+
+bool MarkUnread(const std::string& path) {
+    const fw::FileHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+    return file && SetFileTime(file.Get(), nullptr, &kLongAgo, nullptr);
+}
+
+bool WasRead(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA status{};
+    return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &status) &&
+           CompareFileTime(&status.ftLastAccessTime, &kLongAgo) > 0;
+}
+
+void ReadFirstBytes(const std::string& path) {
+    const fw::FileHandle file(
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    char bytes[16];
+    DWORD got = 0;
+    if (file) ReadFile(file.Get(), bytes, sizeof bytes, &got, nullptr);
+}
+
+BOOL CALLBACK TakeIfProgress(HWND window, LPARAM found) {
+    if (!GetDlgItem(window, IDC_CANCEL_BUTTON)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// The progress window of this thread with its "中断".
+HWND ProgressWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), TakeIfProgress, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
 
 // A picture whose every pixel differs from its neighbours: JPEG files of some size.
 PackedDib Pattern(int32_t width, int32_t height) {
@@ -631,6 +678,46 @@ TEST_F(CatalogueDlgTest, InterruptingKeepsTheItemsMadeSoFar) {
     EXPECT_LT(items, kPictures + 1);
     EXPECT_EQ(ImageList_GetImageCount(window.Images()), 5 + std::max(items - 1, 0)) << "an image for each picture item";
     EXPECT_TRUE(IsWindowEnabled(receiver_.m_hWnd));
+}
+
+// The window takes its messages ("中断", painting) before the files of a large
+// or slow folder are read: their headers are read by the workers, which run
+// only a few entries ahead of the window, or by the window one at a time.
+TEST_F(CatalogueDlgTest, MessagesAreTakenBeforeTheFilesAreRead) {
+    constexpr int kPictures = 60;
+    std::vector<std::string> paths;
+    char name[32];
+    for (int i = 0; i < kPictures; ++i) {
+        std::snprintf(name, sizeof name, "%02d.bmp", i);
+        paths.push_back(folder_ + name);
+        WriteBmpFile(paths.back(), Solid(8, 8, kRed));
+    }
+    ASSERT_TRUE(MarkUnread(paths[0]));
+    ReadFirstBytes(paths[0]);
+    if (!WasRead(paths[0])) GTEST_SKIP() << "this file system does not record reads";
+    const struct {
+        int threads;
+        int mostRead;  // the entries the workers may run ahead
+    } cases[] = {{0, 0}, {2, 4}};
+    for (const auto& c : cases) {
+        for (const std::string& path : paths) ASSERT_TRUE(MarkUnread(path));
+        int readWhenPumped = -1;
+        bool interrupted = false;
+        receiver_.whenPumped = [&] {
+            readWhenPumped = static_cast<int>(std::count_if(paths.begin(), paths.end(), WasRead));
+            const HWND progress = ProgressWindow();
+            interrupted = progress != nullptr;
+            if (progress) ClickButton(progress, IDC_CANCEL_BUTTON);
+        };
+        ASSERT_TRUE(PostMessageA(receiver_.m_hWnd, kWhenPumped, 0, 0));
+        CFolderCatalogueDlg& window = set_->FolderWindow(0);
+        window.thumbnailThreads = c.threads;
+        OpenFolder(folder_);
+        EXPECT_TRUE(interrupted) << c.threads;
+        EXPECT_LE(readWhenPumped, c.mostRead) << c.threads << " workers";
+        EXPECT_LT(ListView_GetItemCount(window.ListView()), kPictures + 1) << "interrupted";
+        window.Close();
+    }
 }
 
 TEST_F(CatalogueDlgTest, ClosingStoresThePlacementAndTheWindowKeepsItsMinimumSize) {
