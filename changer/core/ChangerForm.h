@@ -25,8 +25,8 @@ TimeOfDay ParseStoredTime(const std::string& stored);
 
 // Where a row goes in rows kept in ascending byte order.
 size_t SortedPosition(const std::vector<std::string>& rows, const std::string& row);
-// The daily list's rows of stored times (keys edited by hand included): in
-// that order, each time once, as "←追加" keeps them.
+// The daily list's rows of stored times (keys edited by hand included):
+// ascending, each time once, as "←追加" keeps them and searches them.
 std::vector<std::string> DailyTimeRows(const std::vector<std::string>& storedTimes);
 
 // 200 times: a = r mod n, then b = r mod n; exchanges rows a and b when they differ.
