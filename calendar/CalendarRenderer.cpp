@@ -99,7 +99,8 @@ PackedDib RenderCalendar(HWND owner, CalendarStyle& style, const HolidayTable& t
         ShowMessage(messageOwner, canvas_text::kCalendar.noDevice, MessageKind::Warning);
         return {};
     }
-    const MonthModel month = BuildMonth(style.year, style.month, table, SubstituteRuleOf(style.pattern));
+    // Every pattern pays a day off owed by a Sunday holiday as today's law does.
+    const MonthModel month = BuildMonth(style.year, style.month, table, SubstituteRule::NextFreeDay);
     SIZE cell{};
     if (!MeasureCell(messageOwner, reference.Get(), style, cell)) return {};
 

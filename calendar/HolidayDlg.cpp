@@ -74,6 +74,7 @@ CHolidayDialog::Editor CHolidayDialog::ReadEditor() const {
     }
     editor.substitute = IsChecked(m_hWnd, IDC_HOLIDAY_SUBSTITUTE);
     editor.weekdayRule = IsChecked(m_hWnd, IDC_HOLIDAY_WEEKDAY_RULE);
+    editor.equinox = IsChecked(m_hWnd, IDC_HOLIDAY_EQUINOX);
     editor.ordinal = ChoiceOf(m_hWnd, IDC_HOLIDAY_ORDINAL);
     editor.weekday = ChoiceOf(m_hWnd, IDC_HOLIDAY_WEEKDAY);
     return editor;
@@ -89,23 +90,37 @@ void CHolidayDialog::ShowEditor(const Editor& editor) const {
     ::SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date));
     CheckDlgButton(m_hWnd, IDC_HOLIDAY_SUBSTITUTE, editor.substitute ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(m_hWnd, IDC_HOLIDAY_WEEKDAY_RULE, editor.weekdayRule ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(m_hWnd, IDC_HOLIDAY_EQUINOX, editor.equinox ? BST_CHECKED : BST_UNCHECKED);
     SendDlgItemMessageA(m_hWnd, IDC_HOLIDAY_ORDINAL, CB_SETCURSEL, static_cast<WPARAM>(editor.ordinal), 0);
     SendDlgItemMessageA(m_hWnd, IDC_HOLIDAY_WEEKDAY, CB_SETCURSEL, static_cast<WPARAM>(editor.weekday), 0);
 }
 
-void CHolidayDialog::ShowRuleState(bool weekdayRule) const {
+void CHolidayDialog::ShowRuleState(bool weekdayRule, bool equinox) const {
     EnableWindow(GetDlgItem(IDC_HOLIDAY_ORDINAL), weekdayRule);
     EnableWindow(GetDlgItem(IDC_HOLIDAY_WEEKDAY), weekdayRule);
     EnableWindow(GetDlgItem(IDC_HOLIDAY_SUBSTITUTE), !weekdayRule);
     ::SendMessageA(GetDlgItem(IDC_HOLIDAY_DATE), DTM_SETFORMATA, 0,
-                   reinterpret_cast<LPARAM>(weekdayRule ? kMonthFormat : kDateFormat));
+                   reinterpret_cast<LPARAM>(weekdayRule || equinox ? kMonthFormat : kDateFormat));
 }
 
 void CHolidayDialog::ApplyWeekdayRule() {
     Editor editor = ReadEditor();
-    ShowRuleState(editor.weekdayRule);
+    if (editor.weekdayRule) editor.equinox = false;
+    ShowRuleState(editor.weekdayRule, editor.equinox);
     editor.ordinal = editor.weekdayRule ? kFirstRuleChoice : -1;
     editor.weekday = editor.weekdayRule ? kFirstRuleChoice : -1;
+    ShowEditor(editor);
+}
+
+void CHolidayDialog::ApplyEquinox() {
+    Editor editor = ReadEditor();
+    if (editor.equinox) {
+        editor.weekdayRule = false;
+        editor.ordinal = -1;
+        editor.weekday = -1;
+        if (!HasEquinox(editor.month)) editor.month = kVernalEquinoxMonth;
+    }
+    ShowRuleState(editor.weekdayRule, editor.equinox);
     ShowEditor(editor);
 }
 
@@ -118,7 +133,8 @@ void CHolidayDialog::EditSelected() {
     editor.month = entry.month;
     editor.day = entry.day;
     editor.substitute = entry.substitute == 1;
-    editor.weekdayRule = entry.weekdayRule != 0;
+    editor.weekdayRule = entry.rule == kWeekdayRule;
+    editor.equinox = entry.rule == kEquinoxRule;
     ShowEditor(editor);
     ApplyWeekdayRule();
     if (!editor.weekdayRule) return;
@@ -129,22 +145,35 @@ void CHolidayDialog::EditSelected() {
     ShowEditor(editor);
 }
 
+bool CHolidayDialog::CheckEditor(const Editor& editor) const {
+    const char* problem = nullptr;
+    int control = IDC_HOLIDAY_NAME;
+    if (editor.name.empty()) {
+        problem = text::kHolidayNameMissing;
+    } else if (editor.name.find(',') != std::string::npos) {
+        problem = text::kHolidayNameComma;
+    } else if (editor.equinox && !HasEquinox(editor.month)) {
+        problem = text::kHolidayEquinoxMonth;
+        control = IDC_HOLIDAY_DATE;
+    }
+    if (!problem) return true;
+    ShowMessage(m_hWnd, problem, MessageKind::Warning);
+    FocusControl(control);
+    return false;
+}
+
 void CHolidayDialog::Register() {
     const Editor editor = ReadEditor();
-    if (editor.name.empty()) {
-        ShowMessage(m_hWnd, text::kHolidayNameMissing, MessageKind::Warning);
-        FocusControl(IDC_HOLIDAY_NAME);
-        return;
-    }
+    if (!CheckEditor(editor)) return;
     HolidayEntry entry{};
     entry.month = editor.month;
-    entry.weekdayRule = editor.weekdayRule ? 1 : 0;
+    entry.rule = editor.weekdayRule ? kWeekdayRule : editor.equinox ? kEquinoxRule : kFixedDateRule;
     if (editor.weekdayRule) {
         entry.day = 1;
         entry.ordinal = editor.ordinal < 0 ? 0 : editor.ordinal;
         entry.weekday = editor.weekday < 0 ? 0 : editor.weekday;
     } else {
-        entry.day = editor.day;
+        entry.day = editor.equinox ? 1 : editor.day;
         entry.substitute = editor.substitute ? 1 : 0;
     }
     holidayrows::SetName(entry, editor.name);
@@ -168,10 +197,11 @@ void CHolidayDialog::Register() {
     cleared.name.clear();
     cleared.substitute = false;
     cleared.weekdayRule = false;
+    cleared.equinox = false;
     cleared.ordinal = -1;
     cleared.weekday = -1;
     ShowEditor(cleared);
-    ShowRuleState(false);
+    ShowRuleState(false, false);
     FocusControl(IDC_HOLIDAY_DATE);
 }
 
@@ -197,6 +227,9 @@ bool CHolidayDialog::OnCommand(UINT id, UINT code, HWND control) {
     switch (id) {
     case IDC_HOLIDAY_WEEKDAY_RULE:
         if (code == BN_CLICKED) ApplyWeekdayRule();
+        return true;
+    case IDC_HOLIDAY_EQUINOX:
+        if (code == BN_CLICKED) ApplyEquinox();
         return true;
     case IDC_HOLIDAY_EDIT:
         EditSelected();

@@ -32,6 +32,7 @@ private:
         int day = 1;
         bool substitute = false;
         bool weekdayRule = false;
+        bool equinox = false;
         int ordinal = -1;  // -1: no choice
         int weekday = -1;
     };
@@ -42,7 +43,12 @@ private:
     // The controls that depend on the weekday-rule box; the lists take their
     // second items when it became checked and lose their choice when cleared.
     void ApplyWeekdayRule();
-    void ShowRuleState(bool weekdayRule) const;
+    // The controls that depend on the equinox box: checked, it clears the
+    // weekday rule and moves the month to March unless it is September.
+    void ApplyEquinox();
+    void ShowRuleState(bool weekdayRule, bool equinox) const;
+    // Whether the editor's entry may be stored; if not, tells the user why.
+    bool CheckEditor(const Editor& editor) const;
     void EditSelected();
     void Register();
     void DeleteSelected();

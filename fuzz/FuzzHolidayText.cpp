@@ -1,5 +1,6 @@
 // "Holiday.txt": the text read whole and in pieces, written back and read
-// again, and each entry shown as the holiday editor's row.
+// again, each entry shown as the holiday editor's row, and a month of a year
+// the input chooses marked by the table.
 #include <cstring>
 #include <vector>
 
@@ -41,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_REQUIRE(holidayrows::SplitColumns(holidayrows::RowText(entry)).size() ==
                      static_cast<size_t>(holidayrows::kColumnCount));
         FUZZ_REQUIRE(holidayrows::NameOf(entry).size() < sizeof entry.name);
+    }
+
+    const int year = 1890 + (size > 1 ? data[1] : 0);  // 1890 to 2145: the equinox years and beyond
+    const int month = size > 2 ? data[2] % 12 + 1 : 3;
+    for (const SubstituteRule rule : {SubstituteRule::Monday, SubstituteRule::NextFreeDay}) {
+        const MonthModel model = BuildMonth(year, month, table, rule);
+        FUZZ_REQUIRE(model.days == DaysInMonth(year, month));
+        for (int d = 1; d <= model.days; ++d)
+            FUZZ_REQUIRE(model.dayClass[d] != DayClass::Sunday || model.weekday[d] == kSunday);
     }
     return 0;
 }

@@ -104,7 +104,8 @@ for source in ["photo-100.ALB", "photo-101.ALB"]:
     copy("album", fixtures / "album" / source)
 
 holidays = ("; 祝日\r\n1,1,1,0,0,0,元日\r\n1,1,0,1,1,1,成人の日\r\n3,20,1,0,0,0,春分の日\r\n"
-            "9,1,0,1,2,1,敬老の日\r\n12,31,0,0,0,0,a name, with commas\r\n5,3,1,0,0,0,").encode("cp932")
+            "9,1,0,1,2,1,敬老の日\r\n9,1,1,2,0,0,秋分の日\r\n5,1,1,2,0,0,x\r\n12,31,0,0,0,0,a name, with commas\r\n"
+            "5,3,1,0,0,0,").encode("cp932")
 put("holidaytext", "holidays.txt", holidays)
 put("holidaytext", "partial.txt", b"2,11,1,0,0,0,\r\n13,1,0,0,0,0,x\r\n4, 29,1,0,0,0,y\n+7,-1,0,0,0,0,z")
 

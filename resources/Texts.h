@@ -15,6 +15,10 @@ constexpr char kHelpMissing[] = "ヘルプの起動に失敗しました。\nヘ
 constexpr char kCalendarFontFailed[] = "フォントの準備に失敗しました。";
 // The holiday dialog: registering without a name, a name already used, deleting, saving.
 constexpr char kHolidayNameMissing[] = "祝日名称を設定してください。";
+// A comma in the name would split its line of the holiday file.
+constexpr char kHolidayNameComma[] = "祝日名称に半角のカンマ（,）は使えません。";
+// The equinox rule with a month other than March or September.
+constexpr char kHolidayEquinoxMonth[] = "春分日・秋分日の計算は３月か９月に設定してください。";
 constexpr char kHolidayNameExists[] = "同一名称の祝日が存在します。\n上書きしますか？";
 constexpr char kHolidayDelete[] = "選択されている祝日を削除します。\nよろしいですか？";
 constexpr char kHolidaySave[] = "設定を保存します。よろしいですか？";

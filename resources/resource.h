@@ -92,6 +92,7 @@
 #define IDC_HOLIDAY_WEEKDAY_RULE 1114
 #define IDC_HOLIDAY_ORDINAL      1138
 #define IDC_HOLIDAY_WEEKDAY      1139
+#define IDC_HOLIDAY_EQUINOX      1112   // the equinox day of March or September, computed
 #define IDC_HOLIDAY_REGISTER     1108
 
 // Dialog 160: calendar style

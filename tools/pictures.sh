@@ -3,8 +3,8 @@
 # under Wine and writes them into docs/: the ReadmePictures* programs of
 # win_tests (the layout editor and its wallpaper, the calendar mode, the sheet
 # of calendar patterns, the settings sheet's pages), which `make test` leaves
-# out, and the window shots two tests take when asked (the changer's settings
-# window, the icon colour dialog). The help file picks the new pictures up at
+# out, and the window shots three tests take when asked (the changer's settings
+# window, the icon colour dialog, the holiday dialog). The help file picks the new pictures up at
 # the next build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,6 +14,7 @@ build="$root/build"
 
 shots='ReadmePictures*:ChangerDlgTest.StoredValuesAreShownAndCancelKeepsThem'
 shots+=':IconColourDlg.OpensWithTheStoredChoiceAndEnablesOnlyTheColoursInUse'
+shots+=':HolidayDlg.AnEquinoxRuleIsShownEditedAndSaved'
 
 export WINEPREFIX="$build/wineprefix"
 wineserver -k 2>/dev/null || true

@@ -211,11 +211,6 @@ FontLook FontLookOf(int fontStyle) {
 
 int LabelFontSize(int fontSize) { return 2 * fontSize / 3; }
 
-SubstituteRule SubstituteRuleOf(int pattern) {
-    const CalendarPattern* known = FindPattern(pattern);
-    return known && known->family == PatternFamily::Block ? SubstituteRule::Monday : SubstituteRule::NextFreeDay;
-}
-
 CalendarSize PatternSize(int pattern, int cx, int cy, int weekRows, int days, int margin, bool shadow) {
     const int q = 2 * margin + (shadow ? 2 : 0);
     switch (pattern) {

@@ -101,10 +101,6 @@ FontLook FontLookOf(int fontStyle);
 // Cell height of the weekday label font: two thirds of the main font's, rounded down.
 int LabelFontSize(int fontSize);
 
-// Where holidays owed by a Sunday go for a pattern: the block patterns keep them
-// on the Monday, the strips (and every other value) on the next free day.
-SubstituteRule SubstituteRuleOf(int pattern);
-
 struct CalendarSize {
     int width;
     int height;

@@ -17,6 +17,8 @@ constexpr char kUnknown[] = "？";
 constexpr char kWithSubstitute[] = "●";
 constexpr char kWithoutSubstitute[] = "×";
 constexpr char kNoSubstitute[] = "－";
+constexpr char kVernalEquinox[] = "春分日（計算）";
+constexpr char kAutumnalEquinox[] = "秋分日（計算）";
 
 // Pixels added to a column's widest text, and to the first column's table width.
 constexpr int kTextMargin = 12;
@@ -83,11 +85,21 @@ void SetName(HolidayEntry& entry, const std::string& name) {
 
 std::string RowText(const HolidayEntry& entry) {
     std::string text = "," + TwoWide(entry.month) + "月 ";
-    if (entry.weekdayRule) {
+    const char* const substituteMark = entry.substitute == 1 ? kWithSubstitute : kWithoutSubstitute;
+    switch (entry.rule) {
+    case kWeekdayRule:
         text += std::string("第") + Pick(kOrdinals, entry.ordinal) + Pick(kWeekdays, entry.weekday) + "曜日," +
                 kNoSubstitute;
-    } else {
-        text += TwoWide(entry.day) + "日," + (entry.substitute == 1 ? kWithSubstitute : kWithoutSubstitute);
+        break;
+    case kEquinoxRule:
+        text += std::string(entry.month == kVernalEquinoxMonth     ? kVernalEquinox
+                            : entry.month == kAutumnalEquinoxMonth ? kAutumnalEquinox
+                                                                   : kUnknown) +
+                "," + substituteMark;
+        break;
+    default:
+        text += TwoWide(entry.day) + "日," + substituteMark;
+        break;
     }
     return text + "," + NameOf(entry);
 }

@@ -20,7 +20,8 @@ constexpr int kNameColumn = 3;
 constexpr int kColumnCount = 4;
 
 // The row text of a non-empty slot, columns separated by commas (the first empty):
-// ", 2月 11日,●,建国記念の日" or ", 1月 第２月曜日,－,成人の日".
+// ", 2月 11日,●,建国記念の日", ", 1月 第２月曜日,－,成人の日" or
+// ", 3月 春分日（計算）,●,春分の日".
 std::string RowText(const HolidayEntry& entry);
 // The column texts of a row text: split at its first three commas, so a name
 // holding a comma stays whole in the last column; missing columns are empty.

@@ -15,7 +15,8 @@ struct Range {
 };
 
 // The values each number may hold, in field order.
-constexpr Range kRanges[kNumberFields] = {{1, 12}, {1, 31}, {0, 1}, {0, 1}, {0, 4}, {0, 6}};
+constexpr Range kRanges[kNumberFields] = {{1, 12}, {1, 31}, {0, 1}, {0, kLastRuleKind}, {0, 4}, {0, 6}};
+constexpr int kRuleField = 3;
 
 // Any value past this is out of every field's range; digits stop growing it.
 constexpr long kBeyondEveryRange = 1000000;
@@ -36,20 +37,22 @@ bool ParseNumber(std::string_view field, long& value) {
 }
 
 bool IsHolidayLine(std::string_view line) {
-    return !line.empty() && line[0] != ';' && std::count(line.begin(), line.end(), ',') == kNumberFields;
+    return !line.empty() && line[0] != ';' && std::count(line.begin(), line.end(), ',') >= kNumberFields;
 }
 
-// The entry of a line with exactly six commas; false when a parsed number is out of range.
+// The entry of a line with six commas or more; false when a parsed number is
+// out of range or an equinox rule names a month without one.
 bool ParseEntry(std::string_view line, HolidayEntry& entry) {
     entry = HolidayEntry{};
     std::int32_t* const numbers[kNumberFields] = {&entry.month,       &entry.day,     &entry.substitute,
-                                                  &entry.weekdayRule, &entry.ordinal, &entry.weekday};
+                                                  &entry.rule, &entry.ordinal, &entry.weekday};
     std::size_t start = 0;
     for (int i = 0; i < kNumberFields; ++i) {
         const std::size_t comma = line.find(',', start);
         long value = 0;
         if (!ParseNumber(line.substr(start, comma - start), value)) return true;  // partial parse
         if (value < kRanges[i].low || value > kRanges[i].high) return false;
+        if (i == kRuleField && value == kEquinoxRule && !HasEquinox(entry.month)) return false;
         *numbers[i] = static_cast<std::int32_t>(value);
         start = comma + 1;
     }
@@ -107,7 +110,7 @@ std::string FormatHolidayText(const HolidayTable& table) {
         char numbers[96];
         std::snprintf(numbers, sizeof numbers, "%d,%d,%d,%d,%d,%d,", static_cast<int>(entry.month),
                       static_cast<int>(entry.day), static_cast<int>(entry.substitute),
-                      static_cast<int>(entry.weekdayRule), static_cast<int>(entry.ordinal),
+                      static_cast<int>(entry.rule), static_cast<int>(entry.ordinal),
                       static_cast<int>(entry.weekday));
         text += numbers;
         text += NameOf(entry);
@@ -122,7 +125,7 @@ std::string_view DefaultHolidayText() {
         "1,1,0,1,1,1,成人の日\r\n"
         "2,11,1,0,0,0,建国記念の日\r\n"
         "2,23,1,0,0,0,天皇誕生日\r\n"
-        "3,20,1,0,0,0,春分の日\r\n"
+        "3,1,1,2,0,0,春分の日\r\n"
         "4,29,1,0,0,0,昭和の日\r\n"
         "5,3,1,0,0,0,憲法記念日\r\n"
         "5,4,1,0,0,0,みどりの日\r\n"
@@ -130,7 +133,7 @@ std::string_view DefaultHolidayText() {
         "7,1,0,1,2,1,海の日\r\n"
         "8,11,1,0,0,0,山の日\r\n"
         "9,1,0,1,2,1,敬老の日\r\n"
-        "9,23,1,0,0,0,秋分の日\r\n"
+        "9,1,1,2,0,0,秋分の日\r\n"
         "10,1,0,1,1,1,スポーツの日\r\n"
         "11,3,1,0,0,0,文化の日\r\n"
         "11,23,1,0,0,0,勤労感謝の日\r\n";

@@ -1,22 +1,26 @@
 // The text form of the holiday table ("Holiday.txt"): Shift_JIS lines
-// "month,day,substitute,weekday rule,ordinal,weekday,name" ending in CR LF.
+// "month,day,substitute,rule,ordinal,weekday,name" ending in CR LF. The rule
+// is 0 for a fixed date, 1 for the n-th weekday of the month and 2 for the
+// equinox day of March or September ("3,1,1,2,0,0,春分の日"), computed for the
+// year; a reader that knows only 0 and 1 skips such a line as out of range.
 //
 // Reading rules:
 // - CR and LF end a line. A line holds at most kHolidayLineLimit bytes: the
 //   rest of a longer line is dropped (it never becomes a line of its own), and
 //   so is everything after a NUL byte.
 // - Empty lines and lines beginning with ';' are skipped, and so is every line
-//   without exactly six commas.
+//   with fewer than six commas.
 // - Each of the six numbers is an optional sign and decimal digits filling its
 //   field. A number that does not parse (a blank before it, an empty field)
 //   ends the line's parsing: it and the later numbers stay 0, the name stays
 //   empty, and the line still takes its slot.
 // - A line with a parsed number out of its range (month 1 to 12, day 1 to 31,
-//   substitute and rule 0 or 1, ordinal 0 to 4, weekday 0 to 6) is skipped.
+//   substitute 0 or 1, rule 0 to 2, ordinal 0 to 4, weekday 0 to 6) is
+//   skipped, and so is an equinox rule of a month other than March or September.
 //   The zeros the partial parse leaves behind are not checked: such an entry
 //   marks no day (day 0 is no date) but keeps its slot.
-// - The name is the rest of the line after the sixth comma, blanks kept, cut
-//   to 43 bytes without splitting a double-byte character.
+// - The name is the rest of the line after the sixth comma, blanks and commas
+//   kept, cut to 43 bytes without splitting a double-byte character.
 // - Entries fill the table from slot 0; once all 372 slots are used the rest
 //   of the text is ignored.
 #pragma once
@@ -63,8 +67,7 @@ int ParseHolidayText(std::string_view text, HolidayTable& table);
 // bytes) or at a CR or LF, so that it never breaks its line.
 std::string FormatHolidayText(const HolidayTable& table);
 
-// The file a new installation starts with: the national holidays of Japan.
-// 春分の日 and 秋分の日 are fixed dates the user adjusts for years when the
-// equinox falls on another day; a day between two holidays (国民の休日) has
-// no rule of its own.
+// The file a new installation starts with: the national holidays of Japan
+// by today's law, 春分の日 and 秋分の日 by the equinox rule. A day between two
+// holidays (国民の休日) needs no line: every table marks it.
 std::string_view DefaultHolidayText();

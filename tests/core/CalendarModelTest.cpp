@@ -12,6 +12,7 @@ namespace {
 
 HolidayEntry Fixed(int month, int day, int substitute) { return {month, day, substitute, 0, 0, 0, "fixed"}; }
 HolidayEntry NthWeekday(int month, int ordinal, int weekday) { return {month, 1, 0, 1, ordinal, weekday, "rule"}; }
+HolidayEntry Equinox(int month, int substitute) { return {month, 1, substitute, kEquinoxRule, 0, 0, "equinox"}; }
 
 HolidayTable TableOf(std::initializer_list<HolidayEntry> entries) {
     HolidayTable table{};
@@ -233,11 +234,78 @@ TEST(CalendarModel, EntriesOutOfRangeMarkNothing) {
             EXPECT_TRUE(HolidaysOf(BuildMonth(2026, 5, TableOf({entry}), rule)).empty()) << entry.name;
 }
 
+// The published approximation worked by hand: 1978 cuts (1978 - 1983) / 4 toward
+// zero (-1), 2092 is the first year of a 19 March, 1979 of a 24 September after it.
+TEST(CalendarModel, EquinoxDaysOf1900To2099) {
+    struct Case {
+        int year, march, september;
+    } const cases[] = {
+        {1900, 21, 23}, {1903, 22, 24}, {1923, 22, 24}, {1924, 21, 23}, {1978, 21, 23}, {1979, 21, 24},
+        {1980, 20, 23}, {2012, 20, 22}, {2024, 20, 22}, {2027, 21, 23}, {2092, 19, 22}, {2099, 20, 23},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EquinoxDay(c.year, 3), c.march) << c.year;
+        EXPECT_EQ(EquinoxDay(c.year, 9), c.september) << c.year;
+    }
+    for (int year : {1899, 2100, INT_MIN, INT_MAX})
+        EXPECT_EQ(EquinoxDay(year, 3) + EquinoxDay(year, 9), 0) << year;
+    for (int month : {0, 1, 2, 4, 8, 10, 12, 13}) EXPECT_EQ(EquinoxDay(2026, month), 0) << month;
+}
+
+TEST(CalendarModel, EquinoxRulesMarkTheirYearsEquinox) {
+    struct Case {
+        const char* what;
+        HolidayTable table;
+        int year, month;
+        std::vector<int> holidays;
+    } const cases[] = {
+        {"20 March 2026, a Friday", TableOf({Equinox(3, 1)}), 2026, 3, {20}},
+        {"21 March 2027, a Sunday, owes the Monday", TableOf({Equinox(3, 1)}), 2027, 3, {22}},
+        {"21 March 2027 without the substitute flag", TableOf({Equinox(3, 0)}), 2027, 3, {21}},
+        {"22 September 2028", TableOf({Equinox(9, 1)}), 2028, 9, {22}},
+        {"a September rule in March", TableOf({Equinox(9, 1)}), 2026, 3, {}},
+        {"a month without an equinox", TableOf({Equinox(5, 0)}), 2026, 5, {}},
+        {"beyond 2099", TableOf({Equinox(3, 0)}), 2100, 3, {}},
+    };
+    for (const Case& c : cases)
+        for (SubstituteRule rule : {SubstituteRule::Monday, SubstituteRule::NextFreeDay})
+            EXPECT_EQ(HolidaysOf(BuildMonth(c.year, c.month, c.table, rule)), c.holidays) << c.what << ", "
+                                                                                          << RuleName(rule);
+    EXPECT_EQ(BuildMonth(2027, 3, TableOf({Equinox(3, 1)}), SubstituteRule::NextFreeDay).dayClass[21],
+              DayClass::Sunday);
+}
+
+// A day that no entry covers between two that entries cover is a holiday
+// (国民の休日), unless it is a Sunday; a substitute day is no such neighbour.
+TEST(CalendarModel, ADayBetweenTwoHolidaysIsOne) {
+    // March 2026: Sunday 1, Saturday 7, Sunday 8.
+    struct Case {
+        const char* what;
+        HolidayTable table;
+        int year, month;
+        std::vector<int> holidays;
+    } const cases[] = {
+        {"a Wednesday", TableOf({Fixed(3, 3, 1), Fixed(3, 5, 1)}), 2026, 3, {3, 4, 5}},
+        {"a Saturday", TableOf({Fixed(3, 6, 1), Fixed(3, 8, 0)}), 2026, 3, {6, 7, 8}},
+        {"a Sunday stays one", TableOf({Fixed(3, 7, 1), Fixed(3, 9, 1)}), 2026, 3, {7, 9}},
+        {"two days apart", TableOf({Fixed(3, 3, 1), Fixed(3, 6, 1)}), 2026, 3, {3, 6}},
+        {"a substitute day beside", TableOf({Fixed(3, 1, 1), Fixed(3, 4, 1)}), 2026, 3, {2, 4}},
+        {"by weekday rule and equinox", TableOf({NthWeekday(9, 2, 1), Equinox(9, 1)}), 2026, 9, {21, 22, 23}},
+        {"the month before's last day", TableOf({Fixed(3, 31, 0), Fixed(4, 2, 0)}), 2026, 4, {1, 2}},
+        {"across the year's end", TableOf({Fixed(12, 31, 0), Fixed(1, 2, 0)}), 2027, 1, {1, 2}},
+        {"into the month after", TableOf({Fixed(3, 30, 0), Fixed(4, 1, 0)}), 2026, 3, {30, 31}},
+    };
+    for (const Case& c : cases)
+        for (SubstituteRule rule : {SubstituteRule::Monday, SubstituteRule::NextFreeDay})
+            EXPECT_EQ(HolidaysOf(BuildMonth(c.year, c.month, c.table, rule)), c.holidays) << c.what << ", "
+                                                                                          << RuleName(rule);
+}
+
 TEST(CalendarModel, AnyTableAndMonthStayInBounds) {
     std::mt19937 random(20261218);
     HolidayTable table;
     for (HolidayEntry& entry : table) {
-        for (std::int32_t* field : {&entry.month, &entry.day, &entry.substitute, &entry.weekdayRule,
+        for (std::int32_t* field : {&entry.month, &entry.day, &entry.substitute, &entry.rule,
                                     &entry.ordinal, &entry.weekday})
             *field = random() % 4 == 0 ? static_cast<std::int32_t>(random()) : static_cast<std::int32_t>(random() % 16) - 2;
         for (char& c : entry.name) c = static_cast<char>(random());

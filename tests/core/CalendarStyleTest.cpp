@@ -152,13 +152,6 @@ TEST(CalendarStyle, LabelFontIsTwoThirdsRoundedDown) {
     for (const auto& [size, label] : cases) EXPECT_EQ(LabelFontSize(size), label) << size;
 }
 
-TEST(CalendarStyle, SubstituteRuleIsMondayForBlocksOnly) {
-    for (int pattern = -1; pattern <= 12; ++pattern) {
-        const bool block = pattern >= 0 && pattern <= 3;
-        EXPECT_EQ(SubstituteRuleOf(pattern), block ? SubstituteRule::Monday : SubstituteRule::NextFreeDay) << pattern;
-    }
-}
-
 // Sizes with cx 9, cy 19, margin 8 and the shadow: Q = 18.
 TEST(CalendarStyle, SizeByPatternAndMonth) {
     struct Case {

@@ -24,16 +24,22 @@ HolidayEntry Rule(int month, int ordinal, int weekday, const char* name) {
     HolidayEntry entry{};
     entry.month = month;
     entry.day = 1;
-    entry.weekdayRule = 1;
+    entry.rule = kWeekdayRule;
     entry.ordinal = ordinal;
     entry.weekday = weekday;
     SetName(entry, name);
     return entry;
 }
 
+HolidayEntry Equinox(int month, int substitute, const char* name) {
+    HolidayEntry entry = Fixed(month, 1, substitute, name);
+    entry.rule = kEquinoxRule;
+    return entry;
+}
+
 }  // namespace
 
-TEST(HolidayRows, RowTextsOfFixedDatesAndWeekdayRules) {
+TEST(HolidayRows, RowTextsOfEveryRuleKind) {
     struct Case {
         HolidayEntry entry;
         const char* text;
@@ -50,6 +56,10 @@ TEST(HolidayRows, RowTextsOfFixedDatesAndWeekdayRules) {
         {Rule(5, 5, 7, "bad"), ", 5月 第？？曜日,－,bad"},
         {Rule(5, -1, -1, "bad"), ", 5月 第？？曜日,－,bad"},
         {Fixed(4, 1, 1, "blanks  inside !"), ", 4月  1日,●,blanks  inside !"},
+        // An equinox rule names its equinox in place of the day and keeps its substitute mark.
+        {Equinox(3, 1, "春分の日"), ", 3月 春分日（計算）,●,春分の日"},
+        {Equinox(9, 0, "秋分の日"), ", 9月 秋分日（計算）,×,秋分の日"},
+        {Equinox(5, 1, "bad"), ", 5月 ？,●,bad"},
     };
     for (const Case& c : cases) EXPECT_EQ(RowText(c.entry), c.text) << c.text;
 }

@@ -14,19 +14,19 @@
 namespace {
 
 struct Numbers {
-    int month, day, substitute, weekdayRule, ordinal, weekday;
+    int month, day, substitute, rule, ordinal, weekday;
     bool operator==(const Numbers& o) const {
-        return month == o.month && day == o.day && substitute == o.substitute && weekdayRule == o.weekdayRule &&
+        return month == o.month && day == o.day && substitute == o.substitute && rule == o.rule &&
                ordinal == o.ordinal && weekday == o.weekday;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Numbers& n) {
-    return out << n.month << "," << n.day << "," << n.substitute << "," << n.weekdayRule << "," << n.ordinal << ","
+    return out << n.month << "," << n.day << "," << n.substitute << "," << n.rule << "," << n.ordinal << ","
                << n.weekday;
 }
 
-Numbers NumbersOf(const HolidayEntry& e) { return {e.month, e.day, e.substitute, e.weekdayRule, e.ordinal, e.weekday}; }
+Numbers NumbersOf(const HolidayEntry& e) { return {e.month, e.day, e.substitute, e.rule, e.ordinal, e.weekday}; }
 
 // Every name byte after the terminator is zero, so the whole slot compares.
 bool NameIsClean(const HolidayEntry& e) {
@@ -54,10 +54,10 @@ TEST(HolidayText, DefaultTableHoldsTodaysNationalHolidays) {
         const char* name;
     } const expected[] = {
         {{1, 1, 1, 0, 0, 0}, "元日"},        {{1, 1, 0, 1, 1, 1}, "成人の日"},   {{2, 11, 1, 0, 0, 0}, "建国記念の日"},
-        {{2, 23, 1, 0, 0, 0}, "天皇誕生日"}, {{3, 20, 1, 0, 0, 0}, "春分の日"},  {{4, 29, 1, 0, 0, 0}, "昭和の日"},
+        {{2, 23, 1, 0, 0, 0}, "天皇誕生日"}, {{3, 1, 1, 2, 0, 0}, "春分の日"},  {{4, 29, 1, 0, 0, 0}, "昭和の日"},
         {{5, 3, 1, 0, 0, 0}, "憲法記念日"},  {{5, 4, 1, 0, 0, 0}, "みどりの日"}, {{5, 5, 1, 0, 0, 0}, "こどもの日"},
         {{7, 1, 0, 1, 2, 1}, "海の日"},      {{8, 11, 1, 0, 0, 0}, "山の日"},    {{9, 1, 0, 1, 2, 1}, "敬老の日"},
-        {{9, 23, 1, 0, 0, 0}, "秋分の日"},   {{10, 1, 0, 1, 1, 1}, "スポーツの日"},
+        {{9, 1, 1, 2, 0, 0}, "秋分の日"},   {{10, 1, 0, 1, 1, 1}, "スポーツの日"},
         {{11, 3, 1, 0, 0, 0}, "文化の日"},   {{11, 23, 1, 0, 0, 0}, "勤労感謝の日"},
     };
     const Parsed parsed{std::string(DefaultHolidayText())};
@@ -70,8 +70,8 @@ TEST(HolidayText, DefaultTableHoldsTodaysNationalHolidays) {
     EXPECT_EQ(FormatHolidayText(parsed.table), DefaultHolidayText());
 }
 
-// The days off of 2026 in Japan, against the default table. 22 September, a
-// day between two holidays, is one the table cannot hold: no entry marks it.
+// The days off of 2026 in Japan, against the default table. 22 September lies
+// between two holidays: no entry covers it, and it is marked all the same.
 TEST(HolidayText, DefaultTableGivesTheDaysOffOf2026) {
     struct Day {
         int month, day;
@@ -79,7 +79,7 @@ TEST(HolidayText, DefaultTableGivesTheDaysOffOf2026) {
     } const daysOff[] = {
         {1, 1, true},  {1, 12, true}, {2, 11, true},  {2, 23, true}, {3, 20, true},  {4, 29, true},
         {5, 4, true},  {5, 5, true},  {5, 6, false},  {7, 20, true}, {8, 11, true},  {9, 21, true},
-        {9, 23, true}, {11, 3, true}, {10, 12, true}, {11, 23, true},
+        {9, 22, true}, {9, 23, true}, {11, 3, true}, {10, 12, true}, {11, 23, true},
     };  // 3 May, a Sunday, keeps its class: its day off is 6 May
     const Parsed parsed{std::string(DefaultHolidayText())};
     for (SubstituteRule rule : {SubstituteRule::NextFreeDay, SubstituteRule::Monday}) {
@@ -95,7 +95,7 @@ TEST(HolidayText, DefaultTableGivesTheDaysOffOf2026) {
         EXPECT_EQ(marked, expected) << (rule == SubstituteRule::Monday ? "Monday rule" : "next-free-day rule");
         const MonthModel may = BuildMonth(2026, 5, parsed.table, rule);
         EXPECT_EQ(may.dayClass[3], DayClass::Sunday);
-        EXPECT_EQ(BuildMonth(2026, 9, parsed.table, rule).dayClass[22], DayClass::Weekday);
+        EXPECT_EQ(BuildMonth(2026, 9, parsed.table, rule).dayClass[22], DayClass::Holiday);
     }
 }
 
@@ -107,7 +107,11 @@ TEST(HolidayText, LineRules) {
         std::vector<std::string> names;
     } const cases[] = {
         {"comment and empty lines", ";1,1,0,0,0,0,x\r\n\r\n\r\n;\r\n2,3,1,0,0,0,y\r\n", {{2, 3, 1, 0, 0, 0}}, {"y"}},
-        {"five and seven commas", "1,1,0,0,0,x\r\n1,1,0,0,0,0,x,y\r\n3,4,0,0,0,0,z\r\n", {{3, 4, 0, 0, 0, 0}}, {"z"}},
+        {"five commas skipped", "1,1,0,0,0,x\r\n3,4,0,0,0,0,z\r\n", {{3, 4, 0, 0, 0, 0}}, {"z"}},
+        {"commas in the name", "1,1,0,0,0,0,x,y\r\n2,2,0,0,0,0,,\r\n", {{1, 1, 0, 0, 0, 0}, {2, 2, 0, 0, 0, 0}},
+         {"x,y", ","}},
+        {"equinox rules", "3,1,1,2,0,0,春分の日\r\n9,1,0,2,0,0,秋分の日\r\n", {{3, 1, 1, 2, 0, 0}, {9, 1, 0, 2, 0, 0}},
+         {"春分の日", "秋分の日"}},
         {"blanks and marks kept", "5,5,1,0,0,0, こども の日! \r\n", {{5, 5, 1, 0, 0, 0}}, {" こども の日! "}},
         {"empty name", "6,1,0,0,0,0,\r\n", {{6, 1, 0, 0, 0, 0}}, {""}},
         {"blank before the second number", "5, 3,1,0,0,0,x\r\n7,7,0,0,0,0,t\r\n",
@@ -139,6 +143,7 @@ TEST(HolidayText, NumbersOutOfRangeSkipTheLine) {
         "13,1,0,0,0,0,x", "0,1,0,0,0,0,x",  "-1,1,0,0,0,0,x", "5,0,0,0,0,0,x",  "5,32,0,0,0,0,x",
         "5,1,2,0,0,0,x",  "5,1,0,2,0,0,x",  "5,1,0,1,5,1,x",  "5,1,0,1,9,1,x",  "5,1,0,1,0,7,x",
         "5,1,0,1,0,-1,x", "99999999999999999999,1,0,0,0,0,x", "5,1,0,0,0,4294967296,x",
+        "5,1,0,3,0,0,x",  "5,1,1,2,0,0,x",  "1,1,1,2,0,0,x",  "12,1,1,2,0,0,x",
     };
     for (const char* line : lines) {
         const Parsed parsed(std::string(line) + "\r\n7,7,0,0,0,0,kept\r\n");
@@ -183,10 +188,12 @@ TEST(HolidayText, LongLinesAreCutAndTheirRestDropped) {
     EXPECT_EQ(NumbersOf(parsed.table[1]), (Numbers{5, 4, 1, 0, 0, 0}));
     EXPECT_STREQ(parsed.table[1].name, "b");
 
-    // The 255th byte is still read, the 256th no longer.
-    const std::string filler(kHolidayLineLimit - head.size() - 1, 'a');
-    EXPECT_EQ(Parsed(head + filler + ",\r\n").stored, 0) << "a seventh comma within the line";
-    EXPECT_EQ(Parsed(head + filler + "a,\r\n").stored, 1) << "a seventh comma past the line's end";
+    // The 255th byte is still read, the 256th no longer: the sixth comma there
+    // ends the weekday field (zeros that fill the line) or is cut off.
+    const std::string fiveFields = "5,3,1,0,0,";
+    const std::string zeros(kHolidayLineLimit - fiveFields.size() - 1, '0');
+    EXPECT_EQ(Parsed(fiveFields + zeros + ",x\r\n").stored, 1) << "the sixth comma within the line";
+    EXPECT_EQ(Parsed(fiveFields + zeros + "0,x\r\n").stored, 0) << "the sixth comma past the line's end";
 }
 
 TEST(HolidayText, BinaryBytesAndNulsStayInside) {
@@ -211,7 +218,8 @@ TEST(HolidayText, BinaryBytesAndNulsStayInside) {
         EXPECT_TRUE(e.month >= 0 && e.month <= 12) << i;
         EXPECT_TRUE(e.day >= 0 && e.day <= 31) << i;
         EXPECT_TRUE(e.substitute == 0 || e.substitute == 1) << i;
-        EXPECT_TRUE(e.weekdayRule == 0 || e.weekdayRule == 1) << i;
+        EXPECT_TRUE(e.rule >= kFixedDateRule && e.rule <= kLastRuleKind) << i;
+        if (e.rule == kEquinoxRule) EXPECT_TRUE(HasEquinox(e.month)) << i;
         EXPECT_TRUE(e.ordinal >= 0 && e.ordinal <= 4) << i;
         EXPECT_TRUE(e.weekday >= 0 && e.weekday <= 6) << i;
     }
@@ -267,7 +275,7 @@ TEST(HolidayText, WritingSkipsEmptySlotsAndKeepsLinesWhole) {
     HolidayTable table{};
     table[0] = {1, 1, 1, 0, 0, 0, "元日"};
     table[5] = {9, 1, 0, 1, 2, 1, "敬老の日"};
-    table[9] = {6, 6, 0, 0, 0, 0, "a,b"};  // written as typed; its seven commas skip it on reading
+    table[9] = {6, 6, 0, 0, 0, 0, "a,b"};  // written as typed and read back whole
     table[20] = {7, 7, 0, 0, 0, 0, "x\r\ny"};
     table[30] = {8, 8, 0, 0, 0, 0, ""};
     std::memset(table[30].name, 'w', sizeof table[30].name);  // no terminator
@@ -275,11 +283,13 @@ TEST(HolidayText, WritingSkipsEmptySlotsAndKeepsLinesWhole) {
     EXPECT_EQ(text, "1,1,1,0,0,0,元日\r\n9,1,0,1,2,1,敬老の日\r\n6,6,0,0,0,0,a,b\r\n7,7,0,0,0,0,x\r\n8,8,0,0,0,0," +
                         std::string(43, 'w') + "\r\n");
     const Parsed back(text);
-    ASSERT_EQ(back.stored, 4);
+    ASSERT_EQ(back.stored, 5);
     EXPECT_STREQ(back.table[0].name, "元日");
     EXPECT_STREQ(back.table[1].name, "敬老の日");
-    EXPECT_EQ(NumbersOf(back.table[2]), (Numbers{7, 7, 0, 0, 0, 0}));
-    EXPECT_EQ(std::string(back.table[3].name), std::string(43, 'w'));
+    EXPECT_EQ(NumbersOf(back.table[2]), (Numbers{6, 6, 0, 0, 0, 0}));
+    EXPECT_STREQ(back.table[2].name, "a,b");
+    EXPECT_EQ(NumbersOf(back.table[3]), (Numbers{7, 7, 0, 0, 0, 0}));
+    EXPECT_EQ(std::string(back.table[4].name), std::string(43, 'w'));
     EXPECT_EQ(FormatHolidayText(HolidayTable{}), "");
 }
 

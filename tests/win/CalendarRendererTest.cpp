@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/ProcessRandom.h"
 #include "calendar/core/HolidayText.h"
@@ -257,6 +258,44 @@ TEST_F(CalendarRendererTest, ShadowIsTheTextTwoPixelsOnInShadowColour) {
             }
         EXPECT_GT(text, 20);
         EXPECT_EQ(same, text);
+    }
+}
+
+// Every pattern marks the days off of today's law: with the default table a
+// month is drawn exactly as with a table of those days only, each a fixed date
+// owing nothing (its Sundays left out, which keep their colour).
+TEST_F(CalendarRendererTest, EveryPatternDrawsTheDaysOffOfTodaysLaw) {
+    struct Case {
+        const char* what;
+        int year, month;
+        std::vector<int> daysOff;
+        int workingDay;  // one the law leaves a working day: marking it changes the picture
+    } const cases[] = {
+        {"May 2025: 6 May owed by Sunday 4 May", 2025, 5, {3, 5, 6}, 7},
+        {"March 2027: 22 March owed by the equinox on Sunday 21 March", 2027, 3, {22}, 20},
+        {"September 2026: 22 September between two holidays", 2026, 9, {21, 22, 23}, 24},
+    };
+    HolidayTable defaults{};
+    ParseHolidayText(DefaultHolidayText(), defaults);
+    auto render = [&](int pattern, const Case& c, const HolidayTable& holidays) {
+        CalendarStyle style = DistinctColours(pattern, c.year, c.month);
+        SeedProcessRandom(25);  // the same key colour every time
+        const PackedDib picture = RenderCalendar(owner.Get(), style, holidays);
+        return picture ? std::string(reinterpret_cast<const char*>(picture.Data()), picture.Length()) : "";
+    };
+    for (const Case& c : cases) {
+        HolidayTable daysOff{};
+        int slot = 0;
+        for (int day : c.daysOff) daysOff[slot++] = {c.month, day, 0, kFixedDateRule, 0, 0, "off"};
+        HolidayTable withWorkingDay = daysOff;
+        withWorkingDay[slot] = {c.month, c.workingDay, 0, kFixedDateRule, 0, 0, "working"};
+        for (int pattern = 0; pattern < kPatternCount; ++pattern) {
+            SCOPED_TRACE(testing::Message() << c.what << ", pattern " << pattern);
+            const std::string drawn = render(pattern, c, defaults);
+            ASSERT_FALSE(drawn.empty());
+            EXPECT_TRUE(drawn == render(pattern, c, daysOff));
+            EXPECT_FALSE(drawn == render(pattern, c, withWorkingDay));
+        }
     }
 }
 

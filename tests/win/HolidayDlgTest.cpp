@@ -3,10 +3,12 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "calendar/HolidayFile.h"
+#include "calendar/core/HolidayText.h"
 #include "framework/Handles.h"
 #include "framework/ListView.h"
 #include "resources/Texts.h"
@@ -14,6 +16,7 @@
 #include "tests/win/DialogDriver.h"
 #include "tests/win/ListRows.h"
 #include "tests/win/TestFiles.h"
+#include "tests/win/WindowShot.h"
 
 namespace {
 
@@ -52,8 +55,10 @@ RECT RowRect(HWND dialog, int row) {
     return rect;
 }
 
-// A click on a row, as the mouse gives it; with doubleClick, a double click.
+// A click on a row, scrolled into view first, as the mouse gives it; with
+// doubleClick, a double click.
 void ClickRow(HWND dialog, int row, bool doubleClick = false) {
+    ListView_EnsureVisible(ListOf(dialog), row, FALSE);
     const RECT rect = RowRect(dialog, row);
     const LPARAM at = MAKELPARAM(rect.left + 40, (rect.top + rect.bottom) / 2);
     HWND list = ListOf(dialog);
@@ -102,6 +107,7 @@ struct EditorView {
     int month, day;
     bool substitute, weekdayRule;
     int ordinal, weekday;
+    bool equinox = false;
 };
 
 EditorView Editor(HWND dialog) {
@@ -112,7 +118,8 @@ EditorView Editor(HWND dialog) {
             Checked(dialog, IDC_HOLIDAY_SUBSTITUTE),
             Checked(dialog, IDC_HOLIDAY_WEEKDAY_RULE),
             Choice(dialog, IDC_HOLIDAY_ORDINAL),
-            Choice(dialog, IDC_HOLIDAY_WEEKDAY)};
+            Choice(dialog, IDC_HOLIDAY_WEEKDAY),
+            Checked(dialog, IDC_HOLIDAY_EQUINOX)};
 }
 
 void ExpectEditor(HWND dialog, const EditorView& want, const char* what) {
@@ -124,6 +131,7 @@ void ExpectEditor(HWND dialog, const EditorView& want, const char* what) {
     EXPECT_EQ(got.weekdayRule, want.weekdayRule) << what;
     EXPECT_EQ(got.ordinal, want.ordinal) << what;
     EXPECT_EQ(got.weekday, want.weekday) << what;
+    EXPECT_EQ(got.equinox, want.equinox) << what;
 }
 
 // Fills the editor as a user would: name, date, check boxes, rule choices.
@@ -430,6 +438,92 @@ TEST_F(HolidayDlg, RegisteringWithoutANameWarnsAndFocusesTheNameBox) {
     EXPECT_EQ(Boxes()[0].text, text::kHolidayNameMissing);
     EXPECT_EQ(Boxes()[0].icon, DialogDriver::Icon::Warning);
     EXPECT_TRUE(Boxes()[0].topMost);
+}
+
+// The default file's equinox rules; with PINWALL_WINDOW_SHOTS set the dialog
+// editing 春分の日 is saved as holiday-dialog.png.
+TEST_F(HolidayDlg, AnEquinoxRuleIsShownEditedAndSaved) {
+    const std::string defaults(DefaultHolidayText());
+    WriteTextFile(path, defaults);
+    const INT_PTR result = Run([&](HWND dialog) {
+        const int vernal = RowNamed(dialog, "春分の日");
+        ASSERT_EQ(vernal, 4);  // after 23 February, before 29 April
+        EXPECT_EQ(Rows(dialog)[vernal], (Row{" 3月 春分日（計算）", "●", "春分の日"}));
+        EXPECT_EQ(Rows(dialog)[RowNamed(dialog, "秋分の日")], (Row{" 9月 秋分日（計算）", "●", "秋分の日"}));
+        EXPECT_EQ(WindowText(GetDlgItem(dialog, IDC_HOLIDAY_EQUINOX)), "春分日・秋分日（計算）");
+        EXPECT_FALSE(Checked(dialog, IDC_HOLIDAY_EQUINOX));
+
+        ClickRow(dialog, vernal, true);
+        ExpectEditor(dialog, {"春分の日", 3, 1, true, false, -1, -1, true}, "equinox rule");
+        EXPECT_TRUE(Enabled(dialog, IDC_HOLIDAY_SUBSTITUTE));
+        EXPECT_FALSE(Enabled(dialog, IDC_HOLIDAY_ORDINAL) || Enabled(dialog, IDC_HOLIDAY_WEEKDAY));
+        EXPECT_TRUE(WriteWindowShotWhenAsked(dialog, "holiday-dialog"));
+
+        // September's, edited to owe no day off.
+        ClickRow(dialog, RowNamed(dialog, "秋分の日"));
+        ClickButton(dialog, IDC_HOLIDAY_EDIT);
+        ExpectEditor(dialog, {"秋分の日", 9, 1, true, false, -1, -1, true}, "September's");
+        ClickButton(dialog, IDC_HOLIDAY_SUBSTITUTE);
+        Answer(IDYES);  // the name exists: replace it
+        ClickButton(dialog, IDC_HOLIDAY_REGISTER);
+        EXPECT_EQ(Rows(dialog)[RowNamed(dialog, "秋分の日")], (Row{" 9月 秋分日（計算）", "×", "秋分の日"}));
+        EXPECT_FALSE(Checked(dialog, IDC_HOLIDAY_EQUINOX));  // the editor is cleared
+
+        // Checking the box moves another month to March and clears the weekday rule, and back.
+        Fill(dialog, "x", 5, 5, false, true, 2, 3);
+        ClickButton(dialog, IDC_HOLIDAY_EQUINOX);
+        ExpectEditor(dialog, {"x", 3, 5, false, false, -1, -1, true}, "equinox checked");
+        EXPECT_TRUE(Enabled(dialog, IDC_HOLIDAY_SUBSTITUTE));
+        ClickButton(dialog, IDC_HOLIDAY_WEEKDAY_RULE);
+        ExpectEditor(dialog, {"x", 3, 5, false, true, 1, 1, false}, "weekday rule checked");
+        SetPickerDate(dialog, 9, 5);
+        ClickButton(dialog, IDC_HOLIDAY_EQUINOX);
+        EXPECT_EQ(Editor(dialog).month, 9);  // September has an equinox: kept
+
+        Answer(IDYES);
+        ClickButton(dialog, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    std::string saved = defaults;
+    const std::string autumnal = "9,1,1,2,0,0,秋分の日";
+    saved.replace(saved.find(autumnal), autumnal.size(), "9,1,0,2,0,0,秋分の日");
+    EXPECT_EQ(ReadTextFile(path), saved);
+}
+
+// What the editor refuses to store, each with its message and the control it focuses.
+TEST_F(HolidayDlg, ACommaInTheNameOrAnEquinoxOutOfItsMonthsIsRefused) {
+    struct Case {
+        const char* name;
+        bool equinox;  // the equinox box checked and April chosen
+        const char* message;
+        int focused;
+    } const cases[] = {
+        {"山,の日", false, text::kHolidayNameComma, IDC_HOLIDAY_NAME},
+        {",", false, text::kHolidayNameComma, IDC_HOLIDAY_NAME},
+        {"春分の日", true, text::kHolidayEquinoxMonth, IDC_HOLIDAY_DATE},
+    };
+    Run([&](HWND dialog) {
+        for (const Case& c : cases) {
+            Fill(dialog, c.name, 8, 11, true);
+            if (c.equinox) {
+                ClickButton(dialog, IDC_HOLIDAY_EQUINOX);
+                SetPickerDate(dialog, 4, 1);
+            }
+            Answer(IDOK);
+            ClickButton(dialog, IDC_HOLIDAY_REGISTER);
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, c.focused)) << c.name;
+            EXPECT_EQ(Rows(dialog), kFileRows) << c.name;
+            EXPECT_EQ(Editor(dialog).name, c.name);  // kept, to be corrected
+            if (c.equinox) ClickButton(dialog, IDC_HOLIDAY_EQUINOX);
+        }
+        ClickButton(dialog, IDCANCEL);
+    });
+    ASSERT_EQ(Boxes().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Boxes()[i].text, cases[i].message) << i;
+        EXPECT_EQ(Boxes()[i].icon, DialogDriver::Icon::Warning) << i;
+    }
+    EXPECT_EQ(ReadTextFile(path), kFile);
 }
 
 TEST_F(HolidayDlg, ALongNameIsStoredCutToItsField) {
