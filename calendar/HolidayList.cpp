@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "framework/CommonControls.h"
 #include "framework/Handles.h"
 #include "framework/WaitCursor.h"
 #include "resources/resource.h"
@@ -182,7 +183,7 @@ void CHolidayList::Draw(const DRAWITEMSTRUCT& draw) const {
         SetTextColor(dc, text);
         if (column == holidayrows::kIconColumn) {
             const int top = cell.top + (cell.bottom - cell.top - kImageHeight) / 2;
-            ImageList_Draw(images_.GetSafeHandle(), 0, dc, cell.left + 2, top, ILD_TRANSPARENT);
+            fw::DrawFromImageList(images_.GetSafeHandle(), 0, dc, cell.left + 2, top, ILD_TRANSPARENT);
             RECT rest = cell;
             rest.left += 2 + kImageWidth;
             DrawTextA(dc, list_.GetItemText(row, 0).c_str(), -1, &rest,

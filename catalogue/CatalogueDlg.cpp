@@ -7,6 +7,7 @@
 
 #include "catalogue/CatalogueSet.h"
 #include "framework/Application.h"
+#include "framework/CommonControls.h"
 #include "framework/MessageBoxes.h"
 #include "framework/WaitCursor.h"
 #include "resources/resource.h"
@@ -162,7 +163,7 @@ bool CCatalogueDlg::RecreateImageList() {
     const bool made = reportMode_ ? images_.Create(size, size, kColourFlags[colourDepth_], 10, 10)
                                   : images_.Create(size, size, kColourFlags[colourDepth_], 500, 1000);
     if (!made) return false;
-    ImageList_SetBkColor(images_.GetSafeHandle(), RGB(255, 255, 255));
+    fw::SetImageListBackground(images_.GetSafeHandle(), RGB(255, 255, 255));
     int ids[kMaxColumns] = {};
     const int count = IconIds(reportMode_ ? 0 : side_, ids);
     for (int i = 0; i < count; ++i) images_.AddIcon(static_cast<UINT>(ids[i]));

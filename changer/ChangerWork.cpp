@@ -11,6 +11,7 @@
 #include "changer/ChangerList.h"
 #include "changer/core/CpuLoad.h"
 #include "framework/Handles.h"
+#include "framework/SystemLibrary.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/JpegCodec.h"
 #include "image/ImageLoader.h"
@@ -65,7 +66,10 @@ bool WantedDesktopColour(const CSettingIO& settings, COLORREF borderAverage, COL
 void PlayChangeSound(const CSettingIO& settings) {
     if (settings.Read(settings::kChangerSoundFlag) != 1) return;
     const std::string sound = settings.ReadText(settings::kChangerSoundFile);
-    PlaySoundA(sound.c_str(), nullptr, SND_FILENAME | SND_NODEFAULT | SND_ASYNC);
+    // Loaded for the first sound and kept: an asynchronous sound plays on after the call.
+    static fw::SystemLibrary multimedia("winmm.dll");
+    if (const auto play = multimedia.Find<decltype(PlaySoundA)>("PlaySoundA"))
+        play(sound.c_str(), nullptr, SND_FILENAME | SND_NODEFAULT | SND_ASYNC);
 }
 
 void SetDesktopColour(COLORREF colour) {

@@ -118,7 +118,11 @@ endif()
 
 # The Windows libraries, from the windowing layer up to the shell.
 set(PINWALL_WIN32_DEFINITIONS WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0700 NOMINMAX STRICT)
-set(PINWALL_SYSTEM_LIBRARIES comctl32 comdlg32 shell32 shlwapi ole32 gdi32 user32 advapi32 vfw32 winmm version)
+# Known DLLs only, which Windows takes from the system folder whatever lies
+# beside the program. Every other system library (the common controls, the
+# multimedia and version libraries, video for Windows) is loaded on first use
+# through framework/SystemLibrary.h.
+set(PINWALL_SYSTEM_LIBRARIES comdlg32 shell32 shlwapi ole32 gdi32 user32 advapi32)
 pinwall_layer(pinwall_resources resources)
 target_include_directories(pinwall_resources INTERFACE ${PINWALL_GENERATED_DIR})
 pinwall_layer(pinwall_framework framework LINKS pinwall_base ${PINWALL_SYSTEM_LIBRARIES})

@@ -33,7 +33,7 @@ file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.c
 add_executable(win_tests ${WIN_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/tests/win/WinTests.rc)
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR})
 # libwebp: the version page's test compares its line with the library's own answer.
-target_link_libraries(win_tests PRIVATE pinwall_shell pinwall_webp GTest::gtest)
+target_link_libraries(win_tests PRIVATE pinwall_shell pinwall_webp GTest::gtest comctl32 version)
 target_compile_definitions(win_tests PRIVATE PINWALL_TEST_PICTURES="${PINWALL_TEST_PICTURES}" PINWALL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
 set_target_properties(win_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
 # The album editor's tests pin twenty large photos, as the program may.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <commctrl.h>
-
 #include "framework/Wnd.h"
 
 namespace {
@@ -24,11 +22,8 @@ CWinApp::~CWinApp() {
     if (g_app == this) g_app = nullptr;
 }
 
-BOOL CWinApp::InitInstance() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES |
-                                                       ICC_HOTKEY_CLASS | ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS};
-    return InitCommonControlsEx(&controls);
-}
+// The common controls are loaded with the first window that needs them (framework/CommonControls.h).
+BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() { return exitCode_; }
 

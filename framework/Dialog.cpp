@@ -7,6 +7,7 @@
 
 #include "base/ShiftJis.h"
 #include "framework/Application.h"
+#include "framework/CommonControls.h"
 #include "framework/MessageBoxes.h"
 
 namespace {
@@ -25,6 +26,7 @@ CDialog::~CDialog() {
 INT_PTR CDialog::DoModal() {
     if (m_hWnd) return -1;
     modal_ = true;
+    fw::LoadCommonControls();
     const INT_PTR result = DialogBoxParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(templateId_), OwnerHandle(),
                                            DialogProc, reinterpret_cast<LPARAM>(this));
     modal_ = false;
@@ -34,6 +36,7 @@ INT_PTR CDialog::DoModal() {
 bool CDialog::Create() {
     if (m_hWnd) return false;
     modal_ = false;
+    fw::LoadCommonControls();
     HWND window = CreateDialogParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(templateId_), OwnerHandle(),
                                      DialogProc, reinterpret_cast<LPARAM>(this));
     if (!window) return false;

@@ -27,7 +27,8 @@ using Pen = Owned<HPEN, DeleteObject>;
 using MemoryDc = Owned<HDC, DeleteDC>;
 using Icon = Owned<HICON, DestroyIcon>;
 using Menu = Owned<HMENU, DestroyMenu>;
-using ImageListHandle = Owned<HIMAGELIST, ImageList_Destroy>;
+BOOL DestroyImageList(HIMAGELIST list);  // framework/CommonControls.h
+using ImageListHandle = Owned<HIMAGELIST, DestroyImageList>;
 void CloseDrawDib(HDRAWDIB drawer);  // framework/DrawDib.h
 using DrawDibHandle = Owned<HDRAWDIB, CloseDrawDib>;
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/Application.h"
+#include "framework/CommonControls.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ INT_PTR CPropertySheet::DoModal() {
     header.pfnCallback = SheetCallback;
 
     CPropertySheet* outer = std::exchange(g_openingSheet, this);
-    const INT_PTR result = PropertySheetA(&header);
+    const INT_PTR result = fw::ShowPropertySheet(header);
     g_openingSheet = outer;
     if (result < 0) return kCannotShow;
     return result > 0 ? IDOK : IDCANCEL;

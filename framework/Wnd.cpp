@@ -11,6 +11,7 @@
 
 #include "base/ShiftJis.h"
 #include "framework/Application.h"
+#include "framework/CommonControls.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ bool CWnd::CreateEx(DWORD exStyle, const char* className, const char* title, DWO
                     HWND parent, HMENU menuOrId) {
     if (m_hWnd) return false;
     const bool own = className == nullptr;
+    // A class of another library may be a common control's.
+    if (!own) fw::LoadCommonControls();
     HWND window = CreateWindowExA(exStyle, own ? OwnClassName() : className, title, style, rect.left, rect.top,
                                   rect.right - rect.left, rect.bottom - rect.top, parent, menuOrId,
                                   AfxGetInstanceHandle(), own ? this : nullptr);
@@ -102,7 +105,7 @@ bool CWnd::CreateEx(DWORD exStyle, const char* className, const char* title, DWO
 
 bool CWnd::SubclassWindow(HWND window) {
     if (m_hWnd || !window || FromHandlePermanent(window)) return false;
-    if (!SetWindowSubclass(window, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this))) return false;
+    if (!fw::SetWindowSubclass(window, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this))) return false;
     Attach(window, Route::Subclass);
     return true;
 }
@@ -132,7 +135,7 @@ void CWnd::Attach(HWND window, Route route) {
 void CWnd::Detach() {
     if (!m_hWnd) return;
     RemovePropA(m_hWnd, kObjectProperty);
-    if (route_ == Route::Subclass) RemoveWindowSubclass(m_hWnd, SubclassProc, 0);
+    if (route_ == Route::Subclass) fw::RemoveWindowSubclass(m_hWnd, SubclassProc, 0);
     if (route_ == Route::Dialog) SetWindowLongPtrA(m_hWnd, DWLP_USER, 0);
     m_hWnd = nullptr;
     route_ = Route::None;
@@ -152,7 +155,7 @@ LRESULT CALLBACK CWnd::SubclassProc(HWND window, UINT message, WPARAM wParam, LP
                                     DWORD_PTR self) {
     auto* object = reinterpret_cast<CWnd*>(self);
     if (object && object->m_hWnd == window) return object->Dispatch(message, wParam, lParam);
-    return DefSubclassProc(window, message, wParam, lParam);
+    return fw::DefSubclassProc(window, message, wParam, lParam);
 }
 
 LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool* defaulted) {
@@ -186,7 +189,7 @@ LRESULT CWnd::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (current_) current_->defaulted = true;
     switch (route_) {
     case Route::OwnClass: return DefWindowProcA(m_hWnd, message, wParam, lParam);
-    case Route::Subclass: return DefSubclassProc(m_hWnd, message, wParam, lParam);
+    case Route::Subclass: return fw::DefSubclassProc(m_hWnd, message, wParam, lParam);
     default: return 0;  // a dialog: the dialog manager does the rest
     }
 }

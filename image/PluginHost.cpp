@@ -12,6 +12,7 @@
 
 #include "base/PathText.h"
 #include "base/ShiftJis.h"
+#include "framework/SystemLibrary.h"
 #include "framework/Win32FolderSearch.h"
 #include "image/ImageLoader.h"
 #include "image/core/PluginPicture.h"
@@ -100,8 +101,8 @@ void ClearSlot(PluginSlot& slot) {
 bool FillSlot(PluginSlot& slot, const char* folder, const char* fileName) {
     if (!JoinPath(folder, fileName, slot.path, sizeof slot.path)) return false;
     sjis::CopyText(slot.fileName, sizeof slot.fileName, fileName, std::strlen(fileName) + 1);
-    // By full path only, its own dependencies looked for beside it first.
-    slot.module.Reset(LoadLibraryExA(slot.path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    // By full path only, its own dependencies looked for beside it and in the system folder.
+    slot.module.Reset(fw::LoadLibraryWithItsFolder(slot.path));
     if (!slot.module) return false;
     const std::optional<PluginEntryPoints> plugin = BindModule(slot.module.Get());
     if (!plugin) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/Application.h"
+#include "framework/CommonControls.h"
 #include "framework/MessageBoxes.h"
 #include "framework/WaitCursor.h"
 #include "resources/resource.h"
@@ -58,9 +59,9 @@ BOOL CHotkeyPage::OnInitDialog() {
     input_.onEnter = [this] { AssignInput(); };
     HWND list = List();
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    images_.Reset(ImageList_Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 1, 0));
+    images_.Reset(fw::CreateImageList(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 1, 0));
     HICON rowIcon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_HOLIDAY_ROW));
-    ImageList_AddIcon(images_.Get(), rowIcon);
+    fw::AddIconToImageList(images_.Get(), rowIcon);
     ListView_SetImageList(list, images_.Get(), LVSIL_SMALL);
     AddColumn(list, 0, text::kHotkeyActionHeading);
     AddColumn(list, 1, text::kHotkeyComboHeading);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/MessageBoxes.h"
+#include "framework/SystemLibrary.h"
 #include "resources/resource.h"
 #include "resources/Texts.h"
 #include "services/ProgramFolder.h"
@@ -21,14 +22,19 @@ constexpr INT_PTR kFirstShellSuccess = 32;
 std::string ProgramFileVersion() {
     const char* path = ProgramPath();
     if (path[0] == '\0') return {};
+    fw::SystemLibrary versions("version.dll");
+    const auto blockSize = versions.Find<decltype(GetFileVersionInfoSizeA)>("GetFileVersionInfoSizeA");
+    const auto readBlock = versions.Find<decltype(GetFileVersionInfoA)>("GetFileVersionInfoA");
+    const auto query = versions.Find<decltype(VerQueryValueA)>("VerQueryValueA");
+    if (!blockSize || !readBlock || !query) return {};
     DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+    const DWORD size = blockSize(path, &ignored);
     if (size == 0) return {};
     std::vector<char> block(size);
-    if (!GetFileVersionInfoA(path, 0, size, block.data())) return {};
+    if (!readBlock(path, 0, size, block.data())) return {};
     VS_FIXEDFILEINFO* info = nullptr;
     UINT infoSize = 0;
-    if (!VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&info), &infoSize) || infoSize < sizeof *info)
+    if (!query(block.data(), "\\", reinterpret_cast<void**>(&info), &infoSize) || infoSize < sizeof *info)
         return {};
     char text[48];
     std::snprintf(text, sizeof text, "%lu.%lu.%lu.%lu", static_cast<unsigned long>(HIWORD(info->dwFileVersionMS)),

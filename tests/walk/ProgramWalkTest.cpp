@@ -2,6 +2,11 @@
 // tray in a fresh program folder, each mode opened from the tray menu, used
 // once and closed, then the exit and what the session left on disk.
 //
+// The program folder is a download folder as a hostile page may leave it:
+// libraries named as system ones lie beside the program, and Wine is told to
+// prefer such copies to its own, which is Windows' order for libraries that
+// are not known DLLs. None of them may ever run.
+//
 // GoogleTest runs the tests of this file in the order they are written, and
 // the walk depends on it: the album list applies the album made before, the
 // last test exits and reads the files of the whole session. Each test can
@@ -11,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +34,47 @@ namespace {
 
 constexpr char kWalkFolder[] = "walk";
 constexpr char kPhotoFolder[] = "photos";
+
+// Every library the program loads in the walk that is not a known DLL, and the
+// common controls, which its manifest binds. Two are left out, as Wine's own
+// libraries take them in by name past the process's search restriction
+// (Windows' do not): version.dll, which Wine's user32 imports before any
+// program runs (that the program itself does not import it is ProgramImage's
+// test), and msimg32.dll, which Wine's uxtheme loads on its first drawing.
+constexpr const char* kPlantedLibraries[] = {"comctl32.dll", "compstui.dll", "msacm32.dll", "msvfw32.dll",
+                                             "uxtheme.dll",  "winmm.dll",    "winspool.drv"};
+constexpr char kPlantedMarkerEnding[] = ".ran";  // tests/walk/planted/PlantedLibrary.cpp
+
+// Wine told, for PinWall.exe alone, to prefer a library's copy in the program's
+// folder to its own, as long as this lives. Wine names a library by its file
+// name, without the ending when that is ".dll".
+class PreferringPlantedCopies {
+public:
+    PreferringPlantedCopies() {
+        RegCreateKeyExA(HKEY_CURRENT_USER, kOverrides, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr);
+        for (const char* library : kPlantedLibraries)
+            RegSetValueExA(key_, WineName(library).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(kOrder),
+                           sizeof kOrder);
+    }
+    ~PreferringPlantedCopies() {
+        for (const char* library : kPlantedLibraries) RegDeleteValueA(key_, WineName(library).c_str());
+        RegCloseKey(key_);
+    }
+    PreferringPlantedCopies(const PreferringPlantedCopies&) = delete;
+    PreferringPlantedCopies& operator=(const PreferringPlantedCopies&) = delete;
+
+private:
+    static constexpr char kOverrides[] = "Software\\Wine\\AppDefaults\\PinWall.exe\\DllOverrides";
+    static constexpr char kOrder[] = "native,builtin";
+
+    static std::string WineName(std::string library) {
+        const size_t ending = library.size() - 4;
+        if (lstrcmpiA(library.c_str() + ending, ".dll") == 0) library.resize(ending);
+        return library;
+    }
+
+    HKEY key_ = nullptr;
+};
 
 std::string JpegPictures() { return std::string(PINWALL_TEST_PICTURES) + "\\libjpeg-turbo\\testimages\\"; }
 
@@ -94,11 +141,15 @@ protected:
         const std::string installed = walk::InstalledWallpaper();
         if (!installed.empty() && !FileExists(installed))
             SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(""), SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+        for (const char* library : kPlantedLibraries)
+            CopyFileA(PINWALL_PLANTED_LIBRARY, (folder_ + "\\" + library).c_str(), FALSE);
+        preferPlanted_ = std::make_unique<PreferringPlantedCopies>();
         program_ = std::make_unique<walk::WalkedProgram>(folder_);
     }
     // Ends the program when the exit test did not: no PinWall.exe stays behind.
     static void TearDownTestSuite() {
         program_.reset();
+        preferPlanted_.reset();
         pictures_ = walk::WalkPictures();
     }
 
@@ -119,11 +170,13 @@ protected:
 
     static std::string folder_;
     static walk::WalkPictures pictures_;
+    static std::unique_ptr<PreferringPlantedCopies> preferPlanted_;
     static std::unique_ptr<walk::WalkedProgram> program_;
 };
 
 std::string ProgramWalk::folder_;
 walk::WalkPictures ProgramWalk::pictures_;
+std::unique_ptr<PreferringPlantedCopies> ProgramWalk::preferPlanted_;
 std::unique_ptr<walk::WalkedProgram> ProgramWalk::program_;
 
 TEST_F(ProgramWalk, AnAlbumIsMadeFromThreePhotos) { walk::CreateAlbumFromThreePhotos(*program_, pictures_); }
@@ -139,6 +192,13 @@ TEST_F(ProgramWalk, TheChangerChangesTheWallpaper) { walk::ChangeWallpaperByChan
 TEST_F(ProgramWalk, TheIconColoursAreTested) { walk::TestIconColours(*program_); }
 
 TEST_F(ProgramWalk, TheSettingsSheetIsConfirmed) { walk::ConfirmSettingsSheet(*program_); }
+
+// After every mode, dialog and chooser of the walk.
+TEST_F(ProgramWalk, NoLibraryPlantedBesideTheProgramRan) {
+    for (const char* library : kPlantedLibraries)
+        EXPECT_FALSE(FileExists(folder_ + "\\" + library + kPlantedMarkerEnding))
+            << library << " beside the program was loaded and ran in it";
+}
 
 TEST_F(ProgramWalk, ExitLeavesTheSessionsFilesAndNothingElse) {
     DWORD exitCode = 99;
@@ -175,7 +235,9 @@ TEST_F(ProgramWalk, ExitLeavesTheSessionsFilesAndNothingElse) {
     for (const std::string& file : files) {
         const std::string name = Upper(file);
         const bool album = std::find(albums.begin(), albums.end(), root + file) != albums.end();
-        const bool ours = name.rfind(documented.back(), 0) == 0 ||
+        const bool planted = std::any_of(std::begin(kPlantedLibraries), std::end(kPlantedLibraries),
+                                         [&](const char* library) { return name == Upper(library); });
+        const bool ours = planted || name.rfind(documented.back(), 0) == 0 ||
                           (name.rfind("PLUGINS\\", 0) == 0 && name.compare(name.size() - 4, 4, ".SPI") == 0);
         const bool known = album || ours || std::find(documented.begin(), documented.end(), name) != documented.end();
         EXPECT_TRUE(known) << file << " is not one of the program's documented files";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/CommonControls.h"
 #include "framework/Handles.h"
 #include "resources/Version.h"
 #include "resources/resource.h"
@@ -43,11 +44,13 @@ TEST(Resources, TheFourIconsLoadAndLookDifferent) {
 }
 
 TEST(Resources, TheManifestBringsCommonControlsSixAndDpiAwareness) {
-    // The common controls library our own imports were bound to: the side-by-side
+    // The common controls library the framework loads by name: the side-by-side
     // version 6 assembly (Wine's reports 5.81 from DllGetVersion, so its place tells).
+    const auto initialise = fw::CommonControls().Find<decltype(InitCommonControlsEx)>("InitCommonControlsEx");
+    ASSERT_NE(initialise, nullptr);
     HMODULE controls = nullptr;
     ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                   reinterpret_cast<LPCSTR>(&InitCommonControlsEx), &controls));
+                                   reinterpret_cast<LPCSTR>(initialise), &controls));
     char where[MAX_PATH] = {};
     GetModuleFileNameA(controls, where, sizeof where);
     EXPECT_NE(StrStrIA(where, "microsoft.windows.common-controls_6595b64144ccf1df_6.0"), nullptr) << where;
