@@ -33,6 +33,7 @@ bench:
 	tools/bench-direct.sh
 	tools/bench-catalogue.sh
 	tools/bench-changer.sh
+	tools/bench-drop.sh
 
 # Every parser of outside input under libFuzzer, FUZZ_SECONDS seconds per
 # target, all at once (tools/fuzz.sh); not part of the tests.

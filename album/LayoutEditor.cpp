@@ -2,20 +2,28 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "album/BackgroundDlg.h"
 #include "album/PhotoArrangement.h"
+#include "album/core/PanelJpeg.h"
+#include "album/core/PhotoScale.h"
 #include "base/PathText.h"
 #include "base/StackRanks.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
 #include "framework/MessageBoxes.h"
 #include "framework/WaitCursor.h"
+#include "image/core/HelperThreads.h"
+#include "image/core/ImageKind.h"
 #include "image/core/LoadCode.h"
 #include "resources/Texts.h"
 #include "services/core/SettingsSchema.h"
@@ -29,6 +37,10 @@ namespace {
 constexpr SIZE kButtonImage = {30, 30};
 constexpr int kLastButton = 3;
 constexpr UINT kButtonsMilliseconds = 100;
+// Dropped photos read at once: one per core, as many as the thumbnails take.
+constexpr unsigned kMostReadingThreads = 8;
+
+PhotoSize ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 // A text with one printf field filled; the field may be a whole path.
 template <typename Value>
@@ -133,7 +145,14 @@ int CLayoutEditor::FirstFreeSlot() const {
     return -1;
 }
 
-bool CLayoutEditor::AddPhoto(const char* path) {
+int CLayoutEditor::FreeSlots() const {
+    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(),
+                                          [](const auto& panel) { return panel && !panel->InUse(); }));
+}
+
+bool CLayoutEditor::AddPhoto(const char* path) { return AddPhoto(path, nullptr); }
+
+bool CLayoutEditor::AddPhoto(const char* path, ReadAhead* ahead) {
     const PathType type = FileType(path);
     if (type == kPathMissing) {
         ShowMessage(m_hWnd, text::kEditorPathNotFound, MessageKind::Warning);
@@ -145,26 +164,77 @@ bool CLayoutEditor::AddPhoto(const char* path) {
         ShowMessage(m_hWnd, Formatted(text::kEditorSlotsFull, kPhotoSlots).c_str(), MessageKind::Warning);
         return false;
     }
-    PackedDib picture;
-    const int64_t loaded = loader_.Load(path, picture, 0);
-    if (loaded == kLoadArchive) return OpenCatalogue(path, CatalogueKind::Archive);
-    if (loaded < 0) {
-        CImageLoader::ShowLoadError(m_hWnd, loaded);
+    ReadAhead read = ahead && ahead->code >= 0
+                         ? std::move(*ahead)
+                         : ReadPhoto(path, PhotoPanelDefaults::Read(settings_).frameWidth, &loader_);
+    if (read.code == kLoadArchive) return OpenCatalogue(path, CatalogueKind::Archive);
+    if (read.code < 0) {
+        CImageLoader::ShowLoadError(m_hWnd, read.code);
         return false;
     }
-    return PinPicture(slot, path, std::move(picture));
+    return PinPicture(slot, path, std::move(read.photo));
+}
+
+// A JPEG's header gives its size and the reduction its start size needs;
+// what the JPEG reader refuses (a plug-in may read it) comes whole.
+CLayoutEditor::ReadAhead CLayoutEditor::ReadPhoto(const char* path, int frameWidth, const CImageLoader* loader) {
+    PanelJpegScale scale;
+    const bool jpeg = !IsNeverPicture(path) && ChoosePanelJpegScale(path, ScreenSize(), frameWidth, scale);
+    const int target = jpeg ? TargetForReduction(scale.full, scale.reduction) : 0;
+    ReadAhead read;
+    read.code = loader ? loader->Load(path, read.photo.picture, target)
+                       : CImageLoader::LoadNative(path, read.photo.picture, target);
+    if (read.code < 0 || !jpeg) return read;
+    const DibHeader& h = read.photo.picture.Header();
+    const PhotoSize reduced = ReducedSize(scale.full, scale.reduction);
+    if (h.width == reduced.width && h.height == reduced.height) {
+        read.photo.full = scale.full;
+        read.photo.reduction = scale.reduction;
+    }
+    return read;
+}
+
+int CLayoutEditor::ReadPhotosAhead(const std::vector<std::string>& paths, HWND bar,
+                                   std::vector<ReadAhead>& reads) const {
+    reads.clear();
+    reads.resize(paths.size());
+    std::vector<size_t> wanted;
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (static_cast<int>(wanted.size()) < FreeSlots() && FileType(paths[i].c_str()) == kPathFile)
+            wanted.push_back(i);
+    if (wanted.empty()) return 0;
+    const int frameWidth = PhotoPanelDefaults::Read(settings_).frameWidth;
+    std::atomic<size_t> next{0};
+    std::atomic<int> done{0};
+    // Each thread takes the next photo until none is left; one that fails
+    // (a plug-in's kind among them) is read again when it is pinned.
+    const auto readAll = [&](bool showProgress) {
+        for (size_t at; (at = next++) < wanted.size();) {
+            try {
+                reads[wanted[at]] = ReadPhoto(paths[wanted[at]].c_str(), frameWidth, nullptr);
+            } catch (const std::exception&) {
+                reads[wanted[at]].code = kLoadNoMemory;
+            }
+            ++done;
+            if (showProgress) SetBarPosition(bar, done);
+        }
+        return true;
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostReadingThreads);
+    HelperThreads helpers(static_cast<int>(std::min<size_t>(threads, wanted.size())) - 1);
+    helpers.Share(helpers.Count(), [&] { return readAll(false); }, [&] { readAll(true); });
+    return static_cast<int>(wanted.size());
 }
 
 // A failed conversion has shown its own message; the picture then goes on as loaded.
-bool CLayoutEditor::PinPicture(int slot, const char* path, PackedDib picture) {
+bool CLayoutEditor::PinPicture(int slot, const char* path, PanelPicture photo) {
     CPhotoPanel& panel = *slots_[slot];
     panel.path = path;
-    if (!picture.IsWorkingForm()) {
+    if (!photo.picture.IsWorkingForm()) {
         const fw::WindowDc screen(nullptr);
-        loader_.ConvertPackedTo24(m_hWnd, screen.Get(), picture);
+        loader_.ConvertPackedTo24(m_hWnd, screen.Get(), photo.picture);
     }
-    const int created =
-        panel.CreatePanel(slot, std::move(picture), gridStep_, PhotoPanelDefaults::Read(settings_));
+    const int created = panel.CreatePanel(slot, std::move(photo), gridStep_, PhotoPanelDefaults::Read(settings_));
     if (created == CPhotoPanel::kCreated) return true;
     panel.RemovePanel();
     if (created == CPhotoPanel::kNoWindow)
@@ -197,9 +267,11 @@ void CLayoutEditor::OnDropFiles(HDROP drop) {
     {
         CProgressDlg progress(text::kEditorDropLoading, m_hWnd);
         SetBarRange(progress.Bar(), static_cast<int>(paths.size()));
+        std::vector<ReadAhead> reads;
+        const int readAhead = ReadPhotosAhead(paths, progress.Bar(), reads);
         for (size_t i = 0; i < paths.size(); ++i) {
-            SetBarPosition(progress.Bar(), static_cast<int>(i) + 1);
-            if (!AddPhoto(paths[i].c_str())) break;
+            SetBarPosition(progress.Bar(), std::max(static_cast<int>(i) + 1, readAhead));
+            if (!AddPhoto(paths[i].c_str(), &reads[i])) break;
         }
     }
     SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -10,6 +10,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "album/AlbumBackground.h"
 #include "album/AlbumComposer.h"
@@ -71,7 +73,23 @@ private:
 
     bool OpenCatalogue(const char* path, CatalogueKind kind);
     int FirstFreeSlot() const;
-    bool PinPicture(int slot, const char* path, PackedDib picture);
+    int FreeSlots() const;
+    // A photo read ahead of its pinning: a JPEG at the reduction its start size needs.
+    struct ReadAhead {
+        int64_t code = kLoadNoPlugin;  // the block length, or a load code (such a photo is read again)
+        PanelPicture photo;
+    };
+    // AddPhoto with the photo already read when ahead is given.
+    bool AddPhoto(const char* path, ReadAhead* ahead);
+    // The photo at path, a JPEG read at the reduction its start size with a
+    // frame of frameWidth needs; by the loader (with its plug-ins) when
+    // given, else by the native readers alone, which any thread may call.
+    static ReadAhead ReadPhoto(const char* path, int frameWidth, const CImageLoader* loader);
+    // The natively read photos among the first paths that fit in the free
+    // slots, read at once on helper threads into reads (one for each path;
+    // the others stay unread), the bar counting them. Returns how many were read.
+    int ReadPhotosAhead(const std::vector<std::string>& paths, HWND bar, std::vector<ReadAhead>& reads) const;
+    bool PinPicture(int slot, const char* path, PanelPicture photo);
     void OnDropFiles(HDROP drop);
 
     void RenumberRanks();

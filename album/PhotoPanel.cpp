@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "album/PhotoSizeDlg.h"
+#include "album/core/PanelJpeg.h"
 #include "framework/Handles.h"
 #include "framework/WaitCursor.h"
 #include "image/HslDialog.h"
@@ -133,19 +134,26 @@ CPhotoPanel::CPhotoPanel(HWND owner, HWND reportTo)
 
 CPhotoPanel::~CPhotoPanel() { RemovePanel(); }
 
-int CPhotoPanel::CreatePanel(int slot, PackedDib picture, int step, const PhotoPanelDefaults& defaults) {
+int CPhotoPanel::CreatePanel(int slot, PanelPicture photo, int step, const PhotoPanelDefaults& defaults) {
     busy_ = false;
     ready_ = false;
-    if (!picture_.Attach(std::move(picture))) {
+    if (!picture_.Attach(std::move(photo.picture))) {
         picture_.Release();
         return kPictureRefused;
     }
     const SIZE loaded = picture_.GetSize();
-    base_ = size_ = {static_cast<int>(loaded.cx), static_cast<int>(loaded.cy)};
-    percent_ = 100;
-    sizeDialogKeepsRatio_ = true;
+    full_ = photo.full.width > 0 ? photo.full : PhotoSize{static_cast<int>(loaded.cx), static_cast<int>(loaded.cy)};
+    reduction_ = photo.reduction;
+    if (reduction_ > 0) stamp_ = StampOf(path);
+    edits_.clear();
+    quarterTurned_ = false;
     frameWidth = defaults.frameWidth;
     frameColour = defaults.frameColour;
+    start_ = StartSizeOnScreen(full_, ScreenSize(), frameWidth);
+    base_ = full_;
+    size_ = start_.picture;
+    percent_ = start_.percent;
+    sizeDialogKeepsRatio_ = true;
     gridStep = step;
     if (!Create()) {
         picture_.Release();
@@ -171,6 +179,8 @@ void CPhotoPanel::RemovePanel() {
     ready_ = false;
     busy_ = false;
     picture_.Release();
+    edits_.clear();
+    reduction_ = 0;
     if (m_hWnd) DestroyWindow();
     rank = 0;
 }
@@ -189,12 +199,45 @@ void CPhotoPanel::SetPercent(int percent) {
 
 void CPhotoPanel::ApplySize() {
     if (!m_hWnd) return;
+    FitHeldCopy();
     const PhotoSize window = WindowSize(size_, frameWidth);
     resizing_ = true;
     SetWindowPos(m_hWnd, nullptr, 0, 0, window.width, window.height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     InvalidateRect(m_hWnd, nullptr, FALSE);
     resizing_ = false;
+}
+
+CPhotoPanel::FileStamp CPhotoPanel::StampOf(const std::string& file) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data)) return {};
+    return {uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow,
+            uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 | data.ftLastWriteTime.dwLowDateTime};
+}
+
+// The held copy read again from the file at the reduction the shown size
+// needs, smaller or larger, with the edits made again. A file that changed or
+// no longer reads leaves the copy as it is, held whole from then on.
+void CPhotoPanel::FitHeldCopy() {
+    if (reduction_ == 0) return;
+    const PhotoSize shown = quarterTurned_ ? PhotoSize{size_.height, size_.width} : size_;
+    const int needed = CoveringReduction(full_, shown);
+    if (needed == reduction_) return;
+    const CWaitCursor wait;
+    PackedDib read;
+    if (!(StampOf(path) == stamp_) || ReadReducedJpeg(path.c_str(), full_, needed, read) < 0) {
+        reduction_ = 0;
+        return;
+    }
+    reduction_ = needed;
+    if (!picture_.Attach(std::move(read))) return;
+    for (const Edit& edit : edits_) edit(picture_, nullptr);
+}
+
+bool CPhotoPanel::MakeEdit(Edit edit, Progress* progress) {
+    if (!edit(picture_, progress)) return false;
+    edits_.push_back(std::move(edit));
+    return true;
 }
 
 void CPhotoPanel::PaintOn(HDC dc) {
@@ -352,8 +395,9 @@ void CPhotoPanel::ShowAt(PhotoPoint origin, PhotoSize size) {
 
 void CPhotoPanel::Rotate(bool (CVirtualDib::*turn)(), bool quarter) {
     const BusyScope busy(*this);
-    const bool turned = (picture_.*turn)();
+    const bool turned = MakeEdit([turn](CVirtualDib& picture, Progress*) { return (picture.*turn)(); }, nullptr);
     if (!quarter || !turned) return;
+    quarterTurned_ = !quarterTurned_;
     std::swap(base_.width, base_.height);
     std::swap(size_.width, size_.height);
     ApplySize();
@@ -361,13 +405,14 @@ void CPhotoPanel::Rotate(bool (CVirtualDib::*turn)(), bool quarter) {
 
 void CPhotoPanel::Filter(bool (CVirtualDib::*filter)(Progress*), const char* progressText) {
     const BusyScope busy(*this);
+    const Edit edit = [filter](CVirtualDib& picture, Progress* progress) { return (picture.*filter)(progress); };
     if (!progressText) {
-        (picture_.*filter)(nullptr);
+        MakeEdit(edit, nullptr);
         return;
     }
     CProgressDlg progress(progressText, m_hWnd);
     BarProgress bar(progress.Bar());
-    (picture_.*filter)(&bar);
+    MakeEdit(edit, &bar);
     progress.DestroyWindow();
 }
 
@@ -386,7 +431,9 @@ void CPhotoPanel::AdjustHsl() {
     if (!AskHsl(hue, saturation, lightness)) return;
     CProgressDlg progress(text::kAdjustingHsl, m_hWnd);
     BarProgress bar(progress.Bar());
-    picture_.AdjustHsl(hue, saturation, lightness, &bar);
+    MakeEdit([hue, saturation, lightness](CVirtualDib& picture, Progress* p) {
+        return picture.AdjustHsl(hue, saturation, lightness, p);
+    }, &bar);
     progress.DestroyWindow();
 }
 
@@ -421,9 +468,12 @@ bool CPhotoPanel::AskFrame() {
 void CPhotoPanel::Restore() {
     const BusyScope busy(*this);
     picture_.RestoreSpare();
-    const SIZE loaded = picture_.GetSize();
-    base_ = size_ = {static_cast<int>(loaded.cx), static_cast<int>(loaded.cy)};
-    SetPercent(100);
+    edits_.clear();
+    quarterTurned_ = false;
+    base_ = full_;
+    size_ = start_.picture;
+    percent_ = start_.percent;
+    ApplySize();
 }
 
 bool CPhotoPanel::RunCommand(UINT id) {

@@ -9,9 +9,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "album/core/PhotoPanelGeometry.h"
+#include "album/core/PhotoScale.h"
 #include "base/PackedDib.h"
 #include "base/StackRanks.h"
 #include "image/core/Progress.h"
@@ -32,6 +36,16 @@ struct PhotoPanelDefaults {
     static PhotoPanelDefaults Read(const CSettingIO& settings);
 };
 
+// A photo as read for a panel.
+struct PanelPicture {
+    PackedDib picture;
+    PhotoSize full{0, 0};  // the photo's upright size at 100 %; {0, 0}: the picture's own
+    // 1 to kLargestReduction: a JPEG read at that reduction of full, read
+    // again from the panel's path when its shown size needs another one;
+    // 0: the picture is held whole.
+    int reduction = 0;
+};
+
 class CPhotoPanel : public CDesktopPanel {
 public:
     // owner: the panel's owner window; reportTo gets the panel's reports
@@ -44,16 +58,21 @@ public:
     static constexpr int kNoWindow = -1;
     static constexpr int kPictureRefused = -2;
     // Takes the loaded 24-bit picture (its as-loaded copy kept as the spare)
-    // and opens the window at the slot's place at 100 %. On failure nothing
-    // is held and no window is left.
-    int CreatePanel(int slot, PackedDib picture, int gridStep, const PhotoPanelDefaults& defaults);
+    // and opens the window at the slot's place at its start size: 100 %, or
+    // inside the screen for a larger photo (StartSizeOnScreen). The path is
+    // set before. On failure nothing is held and no window is left.
+    int CreatePanel(int slot, PanelPicture photo, int gridStep, const PhotoPanelDefaults& defaults);
+    int CreatePanel(int slot, PackedDib picture, int gridStep, const PhotoPanelDefaults& defaults) {
+        return CreatePanel(slot, PanelPicture{std::move(picture)}, gridStep, defaults);
+    }
     // Frees the slot: path cleared, picture released, window destroyed, rank 0.
     void RemovePanel();
 
     // percent of the base size (kNoPercent is ignored); then ApplySize.
     void SetPercent(int percent);
     // The window becomes the picture size plus the frame, without moving,
-    // activating or restacking; then repaints.
+    // activating or restacking, the held copy read again when the size needs
+    // another reduction; then repaints.
     void ApplySize();
     // The picture shown at size with the window's top-left corner at origin;
     // the percent becomes none, as after the fit commands.
@@ -81,6 +100,8 @@ public:
     int Percent() const { return percent_; }
     PhotoSize Size() const { return size_; }
     PhotoSize BaseSize() const { return base_; }
+    // The reduction the held copy was read at; 0 when it is held whole.
+    int HeldReduction() const { return reduction_; }
     PhotoPoint Origin() const { return origin_; }
     bool FreeMove() const { return freeMove_; }
     bool FreeResize() const { return freeResize_; }
@@ -117,6 +138,16 @@ protected:
 
 private:
     class BusyScope;
+    // A file's length and last write time: a photo is read again only from
+    // the file it was read from (a catalogue's work file takes each picture
+    // opened from an archive in turn).
+    struct FileStamp {
+        uint64_t length = 0;
+        uint64_t written = 0;
+        bool operator==(const FileStamp& other) const { return length == other.length && written == other.written; }
+    };
+    static FileStamp StampOf(const std::string& file);
+    using Edit = std::function<bool(CVirtualDib&, Progress*)>;
 
     void SendToBack();
     // Ends a drag of the body or the edges.
@@ -134,10 +165,19 @@ private:
     void Filter(bool (CVirtualDib::*filter)(Progress*), const char* progressText);
     void AdjustHsl();
     void Restore();
+    // Makes the edit and keeps it for a copy read again.
+    bool MakeEdit(Edit edit, Progress* progress);
+    void FitHeldCopy();
     PhotoPoint WindowOrigin() const;
 
     HWND reportTo_;
     CVirtualDib picture_;
+    PhotoSize full_{0, 0};  // upright, as loaded
+    StartSize start_{100, {0, 0}};
+    int reduction_ = 0;
+    FileStamp stamp_;
+    std::vector<Edit> edits_;  // since the load or the last restore
+    bool quarterTurned_ = false;  // the sides exchanged since then
     PhotoSize base_{0, 0};
     PhotoSize size_{0, 0};
     PhotoPoint origin_{0, 0};

@@ -44,6 +44,25 @@ add_test(NAME win_tests COMMAND win_tests --gtest_filter=-ReadmePictures*
 set_target_properties(core_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/core_tests)
 set_tests_properties(core_tests PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/core_tests)
 
+# A photo of today's size (MATE's 5640 x 3172 elephants) and ImageMagick's
+# resize of it to the size a new panel starts at on the tests' 1024 x 768
+# desktop (18 %): the composed album is compared with it. Wine cannot run convert.
+set(PINWALL_LARGE_PHOTO /usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg)
+if(NOT EXISTS ${PINWALL_LARGE_PHOTO})
+  message(FATAL_ERROR "No ${PINWALL_LARGE_PHOTO}: install mate-backgrounds (tools/ensure-packages.sh)")
+endif()
+find_program(PINWALL_CONVERT convert REQUIRED)
+set(large_photo_reference ${CMAKE_BINARY_DIR}/tests/win_tests/large-photo-1015x570.ppm)
+add_custom_command(
+  OUTPUT ${large_photo_reference}
+  COMMAND ${PINWALL_CONVERT} ${PINWALL_LARGE_PHOTO} -resize 1015x570! ${large_photo_reference}
+  DEPENDS ${PINWALL_LARGE_PHOTO}
+  VERBATIM)
+add_custom_target(large_photo_reference DEPENDS ${large_photo_reference})
+add_dependencies(win_tests large_photo_reference)
+target_compile_definitions(win_tests PRIVATE PINWALL_LARGE_PHOTO="Z:${PINWALL_LARGE_PHOTO}"
+                                             PINWALL_LARGE_PHOTO_REFERENCE="${large_photo_reference}")
+
 # Copied into other folders by the settings tests: which PinWall.ini does it read?
 add_executable(settings_probe ${PROJECT_SOURCE_DIR}/tests/win/probe/SettingsProbe.cpp)
 target_link_libraries(settings_probe PRIVATE pinwall_shell)

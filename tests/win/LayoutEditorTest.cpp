@@ -9,20 +9,28 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "album/AlbumStore.h"
+#include "album/core/AlbumHeader.h"
+#include "album/core/PhotoScale.h"
 #include "catalogue/ArchiveCatalogueDlg.h"
 #include "catalogue/FolderCatalogueDlg.h"
 #include "image/core/BmpCodec.h"
+#include "image/core/Filters.h"
 #include "image/core/JpegCodec.h"
+#include "image/core/PngCodec.h"
 #include "resources/resource.h"
 #include "resources/Texts.h"
 #include "services/SettingIO.h"
 #include "shell/BasicPage.h"
+#include "tests/core/PpmPicture.h"
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/DroppedFiles.h"
@@ -448,11 +456,15 @@ TEST_F(LayoutEditorTest, TwentyLargePhotosPinAndOneThatCannotBeHeldFailsCleanly)
     for (int i = 0; i < 19; ++i) ASSERT_TRUE(editor_.AddPhoto(large.c_str())) << i;
     ASSERT_TRUE(editor_.AddPhoto(huge.c_str()));
     ASSERT_TRUE(Boxes().empty());
-    EXPECT_EQ(Slot(19).Size().width, 8000);
+    const PhotoSize screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const PhotoSize start = StartSizeOnScreen({8000, 6000}, screen, 0).picture;
+    EXPECT_EQ(Slot(19).Size().width, start.width);
     Slot(19).RemovePanel();
 
-    // The decoded block refused (1st of its length), then its as-loaded copy (2nd).
-    const size_t block = sizeof(DibHeader) + RowStride(8000, 24) * 6000;
+    // The decoded block refused (1st of its length), then its as-loaded copy
+    // (2nd): the photo is read at the reduction its start size needs.
+    const PhotoSize held = ReducedSize({8000, 6000}, CoveringReduction({8000, 6000}, start));
+    const size_t block = sizeof(DibHeader) + RowStride(held.width, 24) * held.height;
     const struct {
         int refused;
         const char* caption;
@@ -545,4 +557,198 @@ TEST_F(LayoutEditorTest, TheEditorMovesByItsClientAreaAndKeepsItsPlace) {
     EXPECT_EQ(reopened.top, 240);
     EXPECT_EQ(reopened.right - reopened.left, moved.right - moved.left) << "still just the toolbar";
     again.DestroyWindow();
+}
+
+// Global, where argument-dependent lookup finds them for the geometry type.
+static bool operator==(PhotoSize a, PhotoSize b) { return a.width == b.width && a.height == b.height; }
+static std::ostream& operator<<(std::ostream& out, PhotoSize s) { return out << s.width << " x " << s.height; }
+
+namespace {
+
+// Light that changes along both sides, so that a turn or a cut shows.
+PackedDib Gradient(int width, int height) {
+    PackedDib picture = PackedDib::Make24(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = picture.Pixel24(x, y);
+            p[0] = static_cast<uint8_t>(x * 255 / width);
+            p[1] = static_cast<uint8_t>(y * 255 / height);
+            p[2] = static_cast<uint8_t>((x + y) % 256);
+        }
+    return picture;
+}
+
+PhotoSize SizeOf(const PackedDib& picture) { return {picture.Header().width, picture.Header().height}; }
+PhotoSize HeldSize(CPhotoPanel& panel) { return SizeOf(panel.Picture().Current()); }
+
+bool SamePixels(const PackedDib& a, const PackedDib& b) {
+    return a && b && a.Length() == b.Length() && std::memcmp(a.Data(), b.Data(), a.Length()) == 0;
+}
+
+// The mean difference of every channel over the reference's size, from the
+// picture's top-left corner, as a share of the full scale.
+double MeanError(const PackedDib& picture, const RgbPicture& reference) {
+    double sum = 0;
+    for (int y = 0; y < reference.height; ++y)
+        for (int x = 0; x < reference.width; ++x) {
+            const uint8_t* got = const_cast<PackedDib&>(picture).Pixel24(x, y);
+            const uint8_t* want = reference.At(x, y);
+            for (int c = 0; c < 3; ++c) sum += std::abs(int{got[2 - c]} - int{want[c]});
+        }
+    return sum / (3.0 * reference.width * reference.height * 255.0);
+}
+
+bool IsTestDesktop() { return GetSystemMetrics(SM_CXSCREEN) == 1024 && GetSystemMetrics(SM_CYSCREEN) == 768; }
+
+}  // namespace
+
+// A photo larger than the screen starts at the largest whole percent of its
+// size at which it fits inside the screen with its frame; a smaller one at 100 %.
+TEST_F(LayoutEditorTest, APhotoLargerThanTheScreenStartsInsideItAtAWholePercent) {
+    ASSERT_TRUE(IsTestDesktop());
+    const std::string jpeg = folder_ + "large.jpg";
+    ASSERT_TRUE(WriteJpeg(Gradient(2400, 1800), jpeg.c_str(), 80));
+    const std::string png = folder_ + "wide.png";
+    const PackedDib wide = Gradient(3000, 1000);
+    ASSERT_TRUE(WritePng(png.c_str(), wide.Header(), wide.Bits()));
+    const struct {
+        const char* what;
+        std::string path;
+        int frame;
+        int percent;
+        PhotoSize size;
+        PhotoSize full;
+    } cases[] = {
+        {"JPEG", jpeg, 0, 42, {1008, 756}, {2400, 1800}},
+        {"JPEG with a frame", jpeg, 10, 41, {984, 738}, {2400, 1800}},
+        {"PNG, the width decides", png, 0, 34, {1020, 340}, {3000, 1000}},
+        {"within the screen", Picture("small.bmp", 640, 480), 0, 100, {640, 480}, {640, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings_.WriteInt(settings::kDefaultData, settings::kFrameWidth.name, c.frame);
+        TestEditor editor;
+        ASSERT_TRUE(editor.Create());
+        ASSERT_TRUE(editor.AddPhoto(c.path.c_str()));
+        CPhotoPanel& panel = *editor.Slots()[0];
+        EXPECT_EQ(panel.Percent(), c.percent);
+        EXPECT_EQ(panel.Size(), c.size);
+        EXPECT_EQ(panel.BaseSize(), c.full) << "percentages stay those of the photo's own size";
+        const RECT window = panel.GetWindowRect();
+        EXPECT_LE(window.right - window.left, 1024);
+        EXPECT_LE(window.bottom - window.top, 768);
+        panel.RunCommand(ID_PHOTO_ORIGINAL_SIZE);
+        EXPECT_EQ(panel.Size(), c.full);
+        editor.DestroyWindow();
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// A JPEG is held at the reduction its shown size needs and read again from
+// its file when that changes, larger or smaller, with its filters and turns
+// made again; the restore brings back the photo as dropped. A file that
+// changed meanwhile is not read.
+TEST_F(LayoutEditorTest, APanelHoldsItsJpegAtTheReductionItsSizeNeedsAndReadsItAgain) {
+    ASSERT_TRUE(IsTestDesktop());
+    const std::string path = folder_ + "photo.jpg";
+    ASSERT_TRUE(WriteJpeg(Gradient(4000, 3000), path.c_str(), 80));
+    // The same edits made here on our own reads of the file at each reduction.
+    const auto expected = [&](int reduction, bool edited) {
+        PackedDib read;
+        EXPECT_GT(ReadJpegUpright(read, path.c_str(), TargetForReduction({4000, 3000}, reduction)), 0);
+        if (edited) EXPECT_TRUE(Invert(read, nullptr) && RotateRight(read));
+        return read;
+    };
+    Open();
+    ASSERT_TRUE(editor_.AddPhoto(path.c_str()));
+    CPhotoPanel& panel = Slot(0);
+    EXPECT_EQ(panel.Size(), (PhotoSize{1000, 750}));
+    EXPECT_EQ(panel.HeldReduction(), 4);
+    EXPECT_EQ(HeldSize(panel), (PhotoSize{1000, 750})) << "a quarter of each side, not the whole photo";
+    const struct {
+        UINT command;
+        PhotoSize shown;
+        int reduction;
+        bool edited;
+    } steps[] = {
+        {ID_PHOTO_PERCENT_50, {2000, 1500}, 2, false},
+        {ID_PHOTO_INVERT, {2000, 1500}, 2, false},
+        {ID_PHOTO_ROTATE_RIGHT, {1500, 2000}, 2, true},
+        {ID_PHOTO_PERCENT_100, {3000, 4000}, 1, true},
+        {ID_PHOTO_PERCENT_25, {750, 1000}, 4, true},
+        {ID_PHOTO_RESTORE, {1000, 750}, 4, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        ASSERT_TRUE(panel.RunCommand(step.command));
+        EXPECT_EQ(panel.Size(), step.shown);
+        if (step.command == ID_PHOTO_INVERT) continue;
+        EXPECT_EQ(panel.HeldReduction(), step.reduction);
+        EXPECT_TRUE(SamePixels(panel.Picture().Current(), expected(step.reduction, step.edited)));
+    }
+    // Another picture written over the file: the copy held stays.
+    ASSERT_TRUE(WriteJpeg(Gradient(800, 600), path.c_str(), 80));
+    ASSERT_TRUE(panel.RunCommand(ID_PHOTO_PERCENT_100));
+    EXPECT_EQ(panel.Size(), (PhotoSize{4000, 3000}));
+    EXPECT_EQ(panel.HeldReduction(), 0);
+    EXPECT_EQ(HeldSize(panel), (PhotoSize{1000, 750}));
+}
+
+// Twenty JPEGs dropped at once are read together and pinned in the order
+// dropped, each at the reduction its start size needs.
+TEST_F(LayoutEditorTest, TwentyDroppedJpegsPinInOrderEachAtItsReduction) {
+    ASSERT_TRUE(IsTestDesktop());
+    std::vector<std::string> photos;
+    for (int i = 0; i < 20; ++i) {
+        photos.push_back(folder_ + "photo" + std::to_string(i) + ".jpg");
+        ASSERT_TRUE(WriteJpeg(Gradient(2100 + 8 * i, 1575), photos.back().c_str(), 75));
+    }
+    Open();
+    DropFiles(window_, photos);
+    ASSERT_EQ(PinnedPaths(), photos);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const PhotoSize full{2100 + 8 * i, 1575};
+        EXPECT_EQ(Slot(i).BaseSize(), full);
+        EXPECT_EQ(Slot(i).HeldReduction(), 2);
+        EXPECT_EQ(HeldSize(Slot(i)), ReducedSize(full, 2));
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// The composed album holds the photo as ImageMagick resizes the original to
+// the panel's size: as dropped, and after it was shrunk (read at an eighth)
+// and set to that size again.
+TEST_F(LayoutEditorTest, AComposedLargePhotoMatchesImageMagicksResizeOfTheOriginal) {
+    ASSERT_TRUE(IsTestDesktop());
+    const RgbPicture reference = ReadPpm(PINWALL_LARGE_PHOTO_REFERENCE);
+    ASSERT_GT(reference.width, 0);
+    const SavedWallpaper saved;
+    const AlbumStore store(folder_.c_str());
+    for (bool shrunkFirst : {false, true}) {
+        SCOPED_TRACE(shrunkFirst);
+        TestEditor editor;
+        editor.composer = [&](HWND window) { return std::make_unique<CommentComposer>(window, store, true); };
+        ASSERT_TRUE(editor.Create());
+        ASSERT_TRUE(editor.AddPhoto(PINWALL_LARGE_PHOTO));
+        CPhotoPanel& panel = *editor.Slots()[0];
+        ASSERT_EQ(panel.Size(), (PhotoSize{reference.width, reference.height}));
+        const int start = panel.Percent();
+        if (shrunkFirst) {
+            panel.SetPercent(10);
+            EXPECT_EQ(panel.HeldReduction(), 8);
+            panel.SetPercent(start);
+        }
+        EXPECT_EQ(panel.Origin().x, 0);
+        EXPECT_EQ(panel.Origin().y, 0);
+        SendMessageA(editor.m_hWnd, WM_COMMAND, IDOK, 0);
+        AlbumEntry entries[2] = {};
+        ASSERT_EQ(store.EnumerateAlbums(entries, 2), 1);
+        PackedDib album;
+        ASSERT_GT(ReadPng(entries[0].path, kAlbumHeaderSize, nullptr, 0, album), 0) << entries[0].path;
+        // 1.2 % here; resampled from the eighth the shrunk panel held it is 2.5 %.
+        EXPECT_LT(MeanError(album, reference), 0.018);
+        DeleteFileA(entries[0].path);
+        if (IsWindow(editor.m_hWnd)) editor.DestroyWindow();
+    }
 }
