@@ -75,14 +75,20 @@ TEST(HelperThreadsMemory, AHelperWithoutMemoryLeavesItsRowsToTheOthers) {
     } sums[] = {{"weighted sums", kRowBytes * sizeof(double)}, {"whole-row sums", kRowBytes * sizeof(uint16_t)}};
     for (const auto& s : sums) {
         SCOPED_TRACE(s.what);
-        PackedDib out;
-        {
-            const FailingAllocation refusal(s.bytes, 2);
-            ASSERT_TRUE(AreaAverageInThreads(source, kNewWidth, kNewHeight, out, nullptr, kThreads));
-            EXPECT_TRUE(refusal.Refused());
+        // On a busy machine the caller may take every row before a helper has
+        // started; such a run proves nothing, so it is made again.
+        bool refused = false;
+        for (int run = 0; run < 20 && !refused; ++run) {
+            PackedDib out;
+            {
+                const FailingAllocation refusal(s.bytes, 2);
+                ASSERT_TRUE(AreaAverageInThreads(source, kNewWidth, kNewHeight, out, nullptr, kThreads));
+                refused = refusal.Refused();
+            }
+            ASSERT_EQ(out.Length(), alone.Length());
+            EXPECT_EQ(std::memcmp(out.Data(), alone.Data(), alone.Length()), 0);
         }
-        ASSERT_EQ(out.Length(), alone.Length());
-        EXPECT_EQ(std::memcmp(out.Data(), alone.Data(), alone.Length()), 0);
+        EXPECT_TRUE(refused);
     }
 }
 
