@@ -109,15 +109,18 @@ PhotoPanelDefaults PhotoPanelDefaults::Read(const CSettingIO& settings) {
                        0xFFFFFFu;
     read.freeResize = settings.Read(settings::kMouseResize) != 0;
     read.keepRatio = settings.Read(settings::kMouseResizeKeepsRatio) != 0;
+    read.interpolate = settings.Read(settings::kPhotoInterpolation) == 1;
     return read;
 }
 
-// Busy, with the wait cursor, for the life of one command; repaints at its end.
+// Busy, with the wait cursor, for the life of one command; repaints at its
+// end from the picture as the command left it.
 class CPhotoPanel::BusyScope {
 public:
     explicit BusyScope(CPhotoPanel& panel) : panel_(panel) { panel_.busy_ = true; }
     ~BusyScope() {
         panel_.busy_ = false;
+        panel_.shown_.Forget();
         if (panel_.m_hWnd) InvalidateRect(panel_.m_hWnd, nullptr, FALSE);
     }
     BusyScope(const BusyScope&) = delete;
@@ -136,10 +139,12 @@ CPhotoPanel::~CPhotoPanel() { RemovePanel(); }
 int CPhotoPanel::CreatePanel(int slot, PackedDib picture, int step, const PhotoPanelDefaults& defaults) {
     busy_ = false;
     ready_ = false;
+    shown_.Forget();
     if (!picture_.Attach(std::move(picture))) {
         picture_.Release();
         return kPictureRefused;
     }
+    scaling_ = defaults.interpolate ? ShownScaling::Interpolated : ShownScaling::Stretched;
     const SIZE loaded = picture_.GetSize();
     base_ = size_ = {static_cast<int>(loaded.cx), static_cast<int>(loaded.cy)};
     percent_ = 100;
@@ -170,6 +175,7 @@ void CPhotoPanel::RemovePanel() {
     path.clear();
     ready_ = false;
     busy_ = false;
+    shown_.Forget();
     picture_.Release();
     if (m_hWnd) DestroyWindow();
     rank = 0;
@@ -209,7 +215,7 @@ void CPhotoPanel::PaintOn(HDC dc) {
         FillColour(dc, {0, 0, f, h + 2 * f}, frameColour);
         FillColour(dc, {f + w, 0, w + 2 * f, h + 2 * f}, frameColour);
     }
-    picture_.Draw(dc, f, f, w, h);
+    shown_.Draw(dc, picture_, f, f, w, h, scaling_);
 }
 
 void CPhotoPanel::DrawOnto(HDC canvas, bool interpolate, Progress* progress) {

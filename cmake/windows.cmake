@@ -35,6 +35,8 @@ target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR})
 # libwebp: the version page's test compares its line with the library's own answer.
 target_link_libraries(win_tests PRIVATE pinwall_shell pinwall_webp GTest::gtest)
 target_compile_definitions(win_tests PRIVATE PINWALL_TEST_PICTURES="${PINWALL_TEST_PICTURES}" PINWALL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+# Photos made by other programs: Debian's mate-backgrounds (tools/ensure-packages.sh).
+target_compile_definitions(win_tests PRIVATE PINWALL_PACKAGE_PHOTOS="/usr/share/backgrounds/mate/nature")
 set_target_properties(win_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
 # The album editor's tests pin twenty large photos, as the program may.
 target_link_options(win_tests PRIVATE -Wl,--large-address-aware)

@@ -13,6 +13,8 @@ packages=(
   fp-utils
   # The release packages: NSIS builds the installer, unzip reads the zip back in its test.
   nsis unzip
+  # Real photos made by other programs, for the tests that compare what the screen shows with the wallpaper.
+  mate-backgrounds
 )
 # The fuzz build (tools/fuzz.sh, --fuzz) needs Clang with libFuzzer and the
 # native libraries only; libclang-rt-dev holds libFuzzer of the release's
