@@ -261,7 +261,7 @@ TEST_F(AlbumMaking, TheScreenShowsEveryShrunkenPhotoAsTheWallpaperHasIt) {
             const double difference = MeanDifferencePercent(screen, at, wallpaper, at, size, editorPlace);
             std::printf("%s: photo %zu at %ld x %ld differs from the wallpaper by %.2f %% on average\n", c.shot, slot,
                         size.cx, size.cy, difference);
-            EXPECT_LT(difference, 1.0) << "photo " << slot;
+            EXPECT_LT(difference, 0.5) << "photo " << slot;
         }
     }
 }

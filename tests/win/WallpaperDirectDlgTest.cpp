@@ -267,7 +267,7 @@ TEST_F(WallpaperDirectTest, PreviewShowsThePhotoAsOurResizeFitsIt) {
             MeanDifferencePercent(shown, at, fitted, POINT{0, 0}, SIZE{place.width, place.height});
         std::printf("the preview of %d x %d differs from our resize by %.2f %% on average\n", place.width,
                     place.height, difference);
-        EXPECT_LT(difference, 1.0);
+        EXPECT_LT(difference, 0.5);
     });
 }
 
