@@ -1,8 +1,8 @@
 // CShownPicture: a picture drawn on the screen at a size other than its own.
-// The screen's stretch (DrawDib's, which the platform decides) is not the
-// composition's: under Wine it even comes out posterised. So the picture is
-// scaled in memory, the way a composition scales it, once per shown size, and
-// that copy is drawn 1:1; what the user sees is what the wallpaper gets.
+// The platform's stretch samples otherwise than the interpolating resize the
+// composition uses, so the picture is scaled in memory the way a composition
+// scales it, once per shown size, and that copy is drawn 1:1: what the user
+// sees is what the wallpaper gets.
 #pragma once
 
 #include <windows.h>
