@@ -121,8 +121,9 @@ protected:
     void ArrangeInBulkEdit() {
         driver_.Then([this](HWND dialog) {
             if (!GetDlgItem(dialog, IDC_BULK_ARRANGE)) return ArrangeInBulkEdit();
-            for (const auto& [box, wanted] : {std::pair{IDC_BULK_CHANGE_SIZE, false},
-                                              std::pair{IDC_BULK_CHANGE_FRAME, false}, std::pair{IDC_BULK_ARRANGE, true}})
+            const std::pair<int, bool> boxes[] = {
+                {IDC_BULK_CHANGE_SIZE, false}, {IDC_BULK_CHANGE_FRAME, false}, {IDC_BULK_ARRANGE, true}};
+            for (const auto& [box, wanted] : boxes)
                 if ((IsDlgButtonChecked(dialog, box) == BST_CHECKED) != wanted) ClickButton(dialog, box);
             ClickButton(dialog, IDOK);
         });

@@ -242,7 +242,8 @@ TEST(VirtualDib, ShrinkingKeepsAColumnsOwnColourAndTheContextsMode) {
     PackedDib columns = MakeColumnColours(kWidth, 1);
     for (int i = 0; i < kShrunk; ++i) {
         bool found = false;
-        for (int x = 0; x < kWidth && !found; ++x) found = std::memcmp(shrunk.Pixel24(i, 0), columns.Pixel24(x, 0), 3) == 0;
+        for (int x = 0; x < kWidth && !found; ++x)
+            found = std::memcmp(shrunk.Pixel24(i, 0), columns.Pixel24(x, 0), 3) == 0;
         EXPECT_TRUE(found) << "pixel " << i << " is no column's colour";
     }
 }
