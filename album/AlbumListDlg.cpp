@@ -189,6 +189,7 @@ void CAlbumListDlg::EnableButtons() const {
 
 void CAlbumListDlg::LoadPreview() {
     const CWaitCursor wait;
+    shownPreview_.Forget();
     preview_.Release();
     previewLoaded_ = false;
     if (!selectedPath_.empty() && previewOn_) {
@@ -221,7 +222,8 @@ void CAlbumListDlg::PaintPreview(HWND area, HDC dc) {
         if (preview_.Resize(width, height)) preview_.SaveSpare();
         previewScaled_ = true;
     }
-    preview_.Draw(dc, box.left, box.top, width, height);
+    shownPreview_.Draw(dc, preview_, box.left, box.top, width, height,
+                       interpolate_ ? ShownScaling::Interpolated : ShownScaling::Stretched);
 }
 
 bool CAlbumListDlg::OnCommand(UINT id, UINT code, HWND control) {
@@ -345,6 +347,7 @@ void CAlbumListDlg::OnDestroy() {
     // opens as it would the first time, which is no reason to hold the user.
     StoreWindowPlacement(m_hWnd, settings_, settings::kAlbumWindowData);
     settings_.Write(settings::kPreviewMode, previewOn_ ? 1 : 0);
+    shownPreview_.Forget();
     preview_.Release();
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) app->m_pMainWnd = handBack_;

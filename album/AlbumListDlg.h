@@ -17,6 +17,7 @@
 #include "framework/ListView.h"
 #include "framework/PaintedFrame.h"
 #include "image/ImageLoader.h"
+#include "image/ShownPicture.h"
 #include "image/VirtualDib.h"
 #include "services/core/SettingsSchema.h"
 #include "services/SettingIO.h"
@@ -93,6 +94,7 @@ private:
     bool anchorsRecorded_ = false;
     std::string selectedPath_;
     CVirtualDib preview_;
+    CShownPicture shownPreview_;
     bool previewLoaded_ = false;
     bool previewScaled_ = false;
     bool keySelectionPending_ = false;

@@ -110,15 +110,18 @@ PhotoPanelDefaults PhotoPanelDefaults::Read(const CSettingIO& settings) {
                        0xFFFFFFu;
     read.freeResize = settings.Read(settings::kMouseResize) != 0;
     read.keepRatio = settings.Read(settings::kMouseResizeKeepsRatio) != 0;
+    read.interpolate = settings.Read(settings::kPhotoInterpolation) == 1;
     return read;
 }
 
-// Busy, with the wait cursor, for the life of one command; repaints at its end.
+// Busy, with the wait cursor, for the life of one command; repaints at its
+// end from the picture as the command left it.
 class CPhotoPanel::BusyScope {
 public:
     explicit BusyScope(CPhotoPanel& panel) : panel_(panel) { panel_.busy_ = true; }
     ~BusyScope() {
         panel_.busy_ = false;
+        panel_.shown_.Forget();
         if (panel_.m_hWnd) InvalidateRect(panel_.m_hWnd, nullptr, FALSE);
     }
     BusyScope(const BusyScope&) = delete;
@@ -137,10 +140,12 @@ CPhotoPanel::~CPhotoPanel() { RemovePanel(); }
 int CPhotoPanel::CreatePanel(int slot, PanelPicture photo, int step, const PhotoPanelDefaults& defaults) {
     busy_ = false;
     ready_ = false;
+    shown_.Forget();
     if (!picture_.Attach(std::move(photo.picture))) {
         picture_.Release();
         return kPictureRefused;
     }
+    scaling_ = defaults.interpolate ? ShownScaling::Interpolated : ShownScaling::Stretched;
     const SIZE loaded = picture_.GetSize();
     full_ = photo.full.width > 0 ? photo.full : PhotoSize{static_cast<int>(loaded.cx), static_cast<int>(loaded.cy)};
     reduction_ = photo.reduction;
@@ -178,6 +183,7 @@ void CPhotoPanel::RemovePanel() {
     path.clear();
     ready_ = false;
     busy_ = false;
+    shown_.Forget();
     picture_.Release();
     edits_.clear();
     reduction_ = 0;
@@ -230,6 +236,7 @@ void CPhotoPanel::FitHeldCopy() {
         return;
     }
     reduction_ = needed;
+    shown_.Forget();
     if (!picture_.Attach(std::move(read))) return;
     for (const Edit& edit : edits_) edit(picture_, nullptr);
 }
@@ -252,7 +259,7 @@ void CPhotoPanel::PaintOn(HDC dc) {
         FillColour(dc, {0, 0, f, h + 2 * f}, frameColour);
         FillColour(dc, {f + w, 0, w + 2 * f, h + 2 * f}, frameColour);
     }
-    picture_.Draw(dc, f, f, w, h);
+    shown_.Draw(dc, picture_, f, f, w, h, scaling_);
 }
 
 void CPhotoPanel::DrawOnto(HDC canvas, bool interpolate, Progress* progress) {

@@ -19,6 +19,7 @@
 #include "base/PackedDib.h"
 #include "base/StackRanks.h"
 #include "image/core/Progress.h"
+#include "image/ShownPicture.h"
 #include "image/VirtualDib.h"
 #include "services/DesktopPanel.h"
 
@@ -32,6 +33,8 @@ struct PhotoPanelDefaults {
     COLORREF frameColour = static_cast<COLORREF>(settings::kFrameColour.fallback);
     bool freeResize = settings::kMouseResize.fallback != 0;
     bool keepRatio = settings::kMouseResizeKeepsRatio.fallback != 0;
+    // How the composition scales the photo, and so the screen ("GRAPH_HOKAN_FLG").
+    bool interpolate = settings::kPhotoInterpolation.fallback == 1;
 
     static PhotoPanelDefaults Read(const CSettingIO& settings);
 };
@@ -178,6 +181,9 @@ private:
     FileStamp stamp_;
     std::vector<Edit> edits_;  // since the load or the last restore
     bool quarterTurned_ = false;  // the sides exchanged since then
+    // The picture at its shown size as the composition will draw it.
+    CShownPicture shown_;
+    ShownScaling scaling_ = ShownScaling::Interpolated;
     PhotoSize base_{0, 0};
     PhotoSize size_{0, 0};
     PhotoPoint origin_{0, 0};

@@ -5,19 +5,13 @@
 #include "calendar/core/PanelSet.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
+#include "image/ShownPicture.h"
 #include "resources/resource.h"
 
 namespace {
 
 constexpr COLORREF kGuideLight = RGB(255, 255, 255);
 constexpr COLORREF kGuideDark = RGB(0, 0, 0);
-
-void DrawPacked(HDC dc, const PackedDib& block) {
-    const DibHeader& h = block.Header();
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(h.width), static_cast<DWORD>(h.height), 0, 0, 0,
-                      static_cast<UINT>(h.height), block.Bits(), reinterpret_cast<const BITMAPINFO*>(block.Data()),
-                      DIB_RGB_COLORS);
-}
 
 struct ArrowMove {
     UINT key;
@@ -103,7 +97,7 @@ void CCalendarPanel::PaintOn(HDC dc) {
     } else {
         const PackedDib composed =
             ComposeOverBackground(picture_.Current(), background_->Current(), at.x, at.y, style_.keyColour);
-        if (composed) DrawPacked(dc, composed);
+        if (composed) DrawAtOwnSize(dc, composed, 0, 0);
     }
     DrawOutline(dc);
 }

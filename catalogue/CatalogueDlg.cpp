@@ -10,6 +10,7 @@
 #include "framework/CommonControls.h"
 #include "framework/MessageBoxes.h"
 #include "framework/WaitCursor.h"
+#include "image/ShownPicture.h"
 #include "resources/resource.h"
 #include "resources/Texts.h"
 #include "services/BarProgress.h"
@@ -210,11 +211,7 @@ void CCatalogueDlg::ShowPreview(CCancelProgressDlg& progress, const PackedDib& p
     FillRect(dc.Get(), &inside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     if (!picture || !picture.IsWellFormed()) return;
     const DibHeader& header = picture.Header();
-    const int x = (inside.right - header.width) / 2 + 1;
-    const int y = (inside.bottom - header.height) / 2 + 1;
-    SetDIBitsToDevice(dc.Get(), x, y, static_cast<DWORD>(header.width), static_cast<DWORD>(header.height), 0, 0, 0,
-                      static_cast<UINT>(header.height), picture.Bits(),
-                      reinterpret_cast<const BITMAPINFO*>(picture.Data()), DIB_RGB_COLORS);
+    DrawAtOwnSize(dc.Get(), picture, (inside.right - header.width) / 2 + 1, (inside.bottom - header.height) / 2 + 1);
 }
 
 // Every column but the first (the mark's, which keeps its width) fits its texts.

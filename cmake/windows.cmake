@@ -35,6 +35,9 @@ target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR})
 # libwebp: the version page's test compares its line with the library's own answer.
 target_link_libraries(win_tests PRIVATE pinwall_shell pinwall_webp GTest::gtest comctl32 version)
 target_compile_definitions(win_tests PRIVATE PINWALL_TEST_PICTURES="${PINWALL_TEST_PICTURES}" PINWALL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+# Photos made by other programs: Debian's mate-backgrounds (tools/ensure-packages.sh).
+set(PINWALL_MATE_PHOTOS /usr/share/backgrounds/mate)
+target_compile_definitions(win_tests PRIVATE PINWALL_PACKAGE_PHOTOS="${PINWALL_MATE_PHOTOS}/nature")
 set_target_properties(win_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win_tests)
 # The album editor's tests pin twenty large photos, as the program may.
 target_link_options(win_tests PRIVATE -Wl,--large-address-aware)
@@ -47,7 +50,7 @@ set_tests_properties(core_tests PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
 # A photo of today's size (MATE's 5640 x 3172 elephants) and ImageMagick's
 # resize of it to the size a new panel starts at on the tests' 1024 x 768
 # desktop (18 %): the composed album is compared with it. Wine cannot run convert.
-set(PINWALL_LARGE_PHOTO /usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg)
+set(PINWALL_LARGE_PHOTO ${PINWALL_MATE_PHOTOS}/abstract/Elephants_5640x3172.jpg)
 if(NOT EXISTS ${PINWALL_LARGE_PHOTO})
   message(FATAL_ERROR "No ${PINWALL_LARGE_PHOTO}: install mate-backgrounds (tools/ensure-packages.sh)")
 endif()

@@ -170,6 +170,7 @@ bool CWallpaperDirectDlg::LoadPicture() {
         CImageLoader::ShowLoadError(m_hWnd, loaded);
         return false;
     }
+    shownPreview_.Forget();
     preview_.Release();
     if (!WriteWorkFile(block, static_cast<size_t>(loaded))) {
         picturePath_.clear();
@@ -221,7 +222,8 @@ void CWallpaperDirectDlg::PaintPreview(HWND area, HDC dc) {
         previewFitted_ = true;
         if (place.fits || preview_.Resize(place.width, place.height)) preview_.SaveSpare();
     }
-    preview_.Draw(dc, place.left, place.top, place.width, place.height);
+    shownPreview_.Draw(dc, preview_, place.left, place.top, place.width, place.height,
+                       interpolate_ ? ShownScaling::Interpolated : ShownScaling::Stretched);
 }
 
 DirectLayout CWallpaperDirectDlg::CheckedLayout() const {
@@ -358,6 +360,7 @@ void CWallpaperDirectDlg::OnDestroy() {
     // opens as it would the first time, which is no reason to hold the user.
     StoreWindowPlacement(m_hWnd, settings_, settings::kDirectWindowData);
     settings_.Write(settings::kDirectLayout, static_cast<int>(layout_));
+    shownPreview_.Forget();
     preview_.Release();
     loader_.FreePlugins(CImageLoader::kAllSlots);
     CWinApp* app = AfxGetApp();

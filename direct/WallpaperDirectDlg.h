@@ -14,6 +14,7 @@
 #include "framework/Dialog.h"
 #include "framework/PaintedFrame.h"
 #include "image/ImageLoader.h"
+#include "image/ShownPicture.h"
 #include "image/VirtualDib.h"
 #include "resources/resource.h"
 #include "services/CatalogueWindows.h"
@@ -84,6 +85,7 @@ private:
     std::string picturePath_;
     std::string workFile_;
     CVirtualDib preview_;
+    CShownPicture shownPreview_;
     bool pictureReady_ = false;
     bool previewFitted_ = false;
     bool interpolate_ = true;

@@ -71,6 +71,7 @@ void CHslDialog::OnTimer(UINT_PTR id) {
     if (changed && fitted_) {
         preview_.RestoreSpare();
         preview_.AdjustHsl(now[0], now[1], now[2]);
+        shownPreview_.Forget();
         InvalidateRect(box_.m_hWnd, nullptr, TRUE);
     }
     SetTimer(IDT_HSL_PREVIEW, kPreviewPeriod);
@@ -89,7 +90,7 @@ void CHslDialog::PaintPreview(HDC dc) {
         preview_.SaveSpare();
         preview_.AdjustHsl(last_[0], last_[1], last_[2]);
     }
-    preview_.Draw(dc, place.left, place.top, place.width, place.height);
+    shownPreview_.Draw(dc, preview_, place.left, place.top, place.width, place.height, ShownScaling::Interpolated);
 }
 
 void CHslDialog::StopPreview() { KillTimer(IDT_HSL_PREVIEW); }

@@ -6,6 +6,7 @@
 
 #include "framework/Dialog.h"
 #include "framework/PaintedFrame.h"
+#include "image/ShownPicture.h"
 #include "image/VirtualDib.h"
 
 class CHslDialog : public CDialog {
@@ -34,6 +35,7 @@ private:
 
     PackedDib source_;  // handed to the preview when the dialog opens
     CVirtualDib preview_;
+    CShownPicture shownPreview_;
     bool fitted_ = false;
     int last_[3] = {};
     CPaintedFrame box_{[this](HWND, HDC dc) { PaintPreview(dc); }};

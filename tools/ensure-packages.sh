@@ -8,7 +8,8 @@ packages=(
   g++ make cmake googletest locales libpng-dev libjpeg62-turbo-dev libdeflate-dev libwebp-dev webp patch
   g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev nasm
   wine wine32:i386 wine64 xvfb xauth fonts-ipafont-gothic imagemagick zip
-  # Real photos of today's sizes for the layout editor's tests and benchmarks.
+  # Real photos made by other programs, of today's sizes: the layout editor's
+  # tests (what the screen shows against the wallpaper) and benchmarks.
   mate-backgrounds
   # The help file PinWall.chm: chmcmd compiles it, chmls reads it back in its test.
   # fp-utils depends on the release's fp-utils-X.Y.Z.

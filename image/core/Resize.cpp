@@ -363,21 +363,24 @@ bool AverageThenEnlarge(const PackedDib& source, int newWidth, int newHeight, Pa
 
 }  // namespace
 
-bool Resize(PackedDib& dib, int newWidth, int newHeight, Progress* progress) {
-    if (!dib.IsWorkingForm() || newWidth <= 0 || newHeight <= 0) return false;
-    const int width = dib.Header().width;
-    const int height = dib.Header().height;
-    if (width == newWidth && height == newHeight) return true;
+bool ResizedCopy(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress) {
+    if (!source.IsWorkingForm() || newWidth <= 0 || newHeight <= 0) return false;
+    const int width = source.Header().width;
+    const int height = source.Header().height;
+    if (width == newWidth && height == newHeight) {
+        out = source.Copy();
+        return static_cast<bool>(out);
+    }
     if (progress) progress->Range(kProgressRange);
+    if (width >= newWidth && height >= newHeight) return AreaAverage(source, newWidth, newHeight, out, progress);
+    if (width <= newWidth && height <= newHeight) return CubicEnlarge(source, newWidth, newHeight, out, progress);
+    return AverageThenEnlarge(source, newWidth, newHeight, out, progress);
+}
+
+bool Resize(PackedDib& dib, int newWidth, int newHeight, Progress* progress) {
+    if (dib.IsWorkingForm() && dib.Header().width == newWidth && dib.Header().height == newHeight) return true;
     PackedDib result;
-    bool done;
-    if (width >= newWidth && height >= newHeight)
-        done = AreaAverage(dib, newWidth, newHeight, result, progress);
-    else if (width <= newWidth && height <= newHeight)
-        done = CubicEnlarge(dib, newWidth, newHeight, result, progress);
-    else
-        done = AverageThenEnlarge(dib, newWidth, newHeight, result, progress);
-    if (!done) return false;
+    if (!ResizedCopy(dib, newWidth, newHeight, result, progress)) return false;
     dib = std::move(result);
     return true;
 }

@@ -12,6 +12,9 @@ constexpr int kCubicMaxSide = 50000 / 3;
 // enlarge both: cubic; mixed: average the shrinking side, then cubic) and
 // replaces the block; false, block unchanged, when a step fails.
 bool Resize(PackedDib& dib, int newWidth, int newHeight, Progress* progress);
+// The same into out with the source unchanged (the same size gives a copy);
+// out is not to be used after a failure.
+bool ResizedCopy(const PackedDib& source, int newWidth, int newHeight, PackedDib& out, Progress* progress);
 
 // One variant each, source unchanged; false when the sizes do not suit the
 // variant, the picture is not 24-bit or memory runs out.

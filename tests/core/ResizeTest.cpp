@@ -128,6 +128,26 @@ TEST(Resize, SameSizeKeepsTheBlockAndReportsNothing) {
     EXPECT_TRUE(progress.events.empty());
 }
 
+// The copy the screen shows is the picture the composition's Resize makes,
+// for every variant, and the source stays as it was.
+TEST(Resize, ResizedCopyGivesResizesBytesAndKeepsTheSource) {
+    const struct {
+        int newWidth, newHeight;
+    } cases[] = {{7, 4}, {40, 30}, {5, 25}, {13, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.newWidth << " x " << c.newHeight);
+        const PackedDib source = RandomPicture(13, 9, 11);
+        const PackedDib before = source.Copy();
+        PackedDib resized = source.Copy();
+        ASSERT_TRUE(Resize(resized, c.newWidth, c.newHeight, nullptr));
+        PackedDib copy;
+        ASSERT_TRUE(ResizedCopy(source, c.newWidth, c.newHeight, copy, nullptr));
+        EXPECT_NE(copy.Data(), source.Data());
+        EXPECT_TRUE(SameBytes(copy, resized));
+        EXPECT_TRUE(SameBytes(source, before));
+    }
+}
+
 // One side shrinks, the other grows: average the shrinking side, then enlarge.
 TEST(Resize, MixedSizesAverageThenEnlarge) {
     const struct {

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "album/AlbumStore.h"
@@ -25,6 +27,7 @@
 #include "tests/win/DesktopRegistry.h"
 #include "tests/win/DialogDriver.h"
 #include "tests/win/DroppedFiles.h"
+#include "tests/win/PictureDifference.h"
 #include "tests/win/ReadmePictures.h"
 #include "tests/win/RealInput.h"
 #include "tests/win/SolidPicture.h"
@@ -114,6 +117,18 @@ protected:
         return path;
     }
 
+    // Answers the next bulk edit (the loading's progress windows passed over) with "画面いっぱいに並べる" alone.
+    void ArrangeInBulkEdit() {
+        driver_.Then([this](HWND dialog) {
+            if (!GetDlgItem(dialog, IDC_BULK_ARRANGE)) return ArrangeInBulkEdit();
+            const std::pair<int, bool> boxes[] = {
+                {IDC_BULK_CHANGE_SIZE, false}, {IDC_BULK_CHANGE_FRAME, false}, {IDC_BULK_ARRANGE, true}};
+            for (const auto& [box, wanted] : boxes)
+                if ((IsDlgButtonChecked(dialog, box) == BST_CHECKED) != wanted) ClickButton(dialog, box);
+            ClickButton(dialog, IDOK);
+        });
+    }
+
     std::string folder_;
     CSettingIO settings_;
     SavedWallpaper savedWallpaper_;
@@ -190,6 +205,66 @@ TEST_F(AlbumMaking, DroppedMovedAndComposedPhotosBecomeTheAlbumAndTheWallpaper) 
                 ADD_FAILURE() << "at " << x << "," << y;
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(PixelOf(wallpaper, overlap.left, overlap.top), photos[1].colour) << "the front photo covers the other";
+}
+
+// Photos made by other programs, shrunk by "画面いっぱいに並べる", one then
+// toned sepia and one mirrored: the screen shows each with the pixels the
+// composed wallpaper gives it, interpolated or plainly stretched as
+// "GRAPH_HOKAN_FLG" says. PINWALL_WINDOW_SHOTS keeps the screens.
+TEST_F(AlbumMaking, TheScreenShowsEveryShrunkenPhotoAsTheWallpaperHasIt) {
+    std::vector<std::string> paths;
+    for (const char* name : {"Aqua.jpg", "Dune.jpg", "Storm.jpg", "TwoWings.jpg"}) {
+        paths.push_back(std::string(PINWALL_PACKAGE_PHOTOS "/") + name);
+        ASSERT_TRUE(FileExists(paths.back())) << paths.back() << ": Debian's mate-backgrounds";
+    }
+    const struct {
+        int interpolation;
+        const char* shot;
+    } cases[] = {{1, "shrunken-photos-interpolated"}, {0, "shrunken-photos-stretched"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        settings_.WriteInt(settings::kDefaultData, settings::kPhotoInterpolation.name, c.interpolation);
+        ComposingEditor editor(folder_);
+        ASSERT_TRUE(editor.Create());
+        const HWND window = editor.m_hWnd;
+        DropFiles(window, paths);
+        PhotoSlots& slots = editor.Slots();
+        for (size_t slot = 0; slot < paths.size(); ++slot) ASSERT_TRUE(slots[slot]->InUse()) << slot;
+
+        ArrangeInBulkEdit();
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(ID_EDITOR_BULK_EDIT, 0), 0);
+        ASSERT_TRUE(slots[1]->RunCommand(ID_PHOTO_SEPIA));
+        ASSERT_TRUE(slots[2]->RunCommand(ID_PHOTO_MIRROR));
+        std::vector<RECT> shown;
+        for (size_t slot = 0; slot < paths.size(); ++slot) {
+            const CPhotoPanel& panel = *slots[slot];
+            EXPECT_LT(panel.Size().width, panel.BaseSize().width) << "shown smaller than its size: " << slot;
+            RECT picture = panel.GetWindowRect();
+            InflateRect(&picture, -panel.frameWidth, -panel.frameWidth);
+            shown.push_back(picture);
+        }
+        const RECT editorPlace = editor.GetWindowRect();
+        PumpFor(500);
+        PackedDib screen = ScreenPictureOf(GetDesktopWindow());
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(WriteShotWhenAsked(screen, c.shot));
+
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(ID_EDITOR_COMPOSE, 0), 0);
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window); })) << "a finished album closes the editor";
+        PackedDib wallpaper;
+        ASSERT_GT(ReadBmp(AlbumStore(folder_.c_str()).BuildStorePaths().wallpaperFile, 0, nullptr, 0, wallpaper), 0);
+        ASSERT_EQ(wallpaper.Header().width, screen.Header().width);
+        ASSERT_EQ(wallpaper.Header().height, screen.Header().height);
+        for (size_t slot = 0; slot < shown.size(); ++slot) {
+            const RECT& r = shown[slot];
+            const POINT at{r.left, r.top};
+            const SIZE size{r.right - r.left, r.bottom - r.top};
+            const double difference = MeanDifferencePercent(screen, at, wallpaper, at, size, editorPlace);
+            std::printf("%s: photo %zu at %ld x %ld differs from the wallpaper by %.2f %% on average\n", c.shot, slot,
+                        size.cx, size.cy, difference);
+            EXPECT_LT(difference, 0.5) << "photo " << slot;
+        }
+    }
 }
 
 // The README's pictures of album creation: the desktop with four photos

@@ -490,7 +490,7 @@ TEST_F(PhotoPanels, TheSizeDialogKeepsTheRatioWithinThreeThousand) {
 }
 
 // The test program's own settings file, removed before and after.
-TEST(PhotoPanelDefaultsTest, NewPanelsTakeTheFrameAndMouseSettingsWithTheWidthKeptInRange) {
+TEST(PhotoPanelDefaultsTest, NewPanelsTakeTheFrameMouseAndInterpolationSettingsWithTheWidthKeptInRange) {
     const CSettingIO settings;
     DeleteFileA(settings.Path());
     PhotoPanelDefaults read = PhotoPanelDefaults::Read(settings);
@@ -498,8 +498,10 @@ TEST(PhotoPanelDefaultsTest, NewPanelsTakeTheFrameAndMouseSettingsWithTheWidthKe
     EXPECT_EQ(read.frameColour, RGB(255, 255, 255));
     EXPECT_TRUE(read.freeResize);
     EXPECT_TRUE(read.keepRatio);
+    EXPECT_TRUE(read.interpolate);
 
     ASSERT_TRUE(settings.WriteInt("DefaultData", "WakuColor", 255));
+    ASSERT_TRUE(settings.WriteInt("DefaultData", "GRAPH_HOKAN_FLG", 0));
     ASSERT_TRUE(settings.WriteInt("DefaultData", "MOUSE_SIZE_MODE", 0));
     ASSERT_TRUE(settings.WriteInt("DefaultData", "MOUSE_SIZE_XY_MODE", 0));
     struct Case {
@@ -512,6 +514,7 @@ TEST(PhotoPanelDefaultsTest, NewPanelsTakeTheFrameAndMouseSettingsWithTheWidthKe
         EXPECT_EQ(read.frameColour, RGB(255, 0, 0));
         EXPECT_FALSE(read.freeResize);
         EXPECT_FALSE(read.keepRatio);
+        EXPECT_FALSE(read.interpolate);
     }
     DeleteFileA(settings.Path());
 }

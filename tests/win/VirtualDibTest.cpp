@@ -213,6 +213,41 @@ COLORREF CanvasPixel(const PackedDib& canvas, int x, int y) {
     return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
+// Every column its own colour, no two columns alike in all three channels.
+PackedDib MakeColumnColours(int width, int height) {
+    PackedDib dib = PackedDib::Make24(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = dib.Pixel24(x, y);
+            p[0] = static_cast<uint8_t>(x * 37);
+            p[1] = static_cast<uint8_t>(255 - 4 * x);
+            p[2] = static_cast<uint8_t>(4 * x);
+        }
+    return dib;
+}
+
+// A shrink through DrawDib keeps one of the columns it drops each pixel of,
+// whatever mode the device context stretches in (Wine's DrawDib takes the
+// context's, whose default ANDs the dropped pixels into false colours).
+TEST(VirtualDib, ShrinkingKeepsAColumnsOwnColourAndTheContextsMode) {
+    constexpr int kWidth = 64, kShrunk = 16;
+    CVirtualDib dib;
+    ASSERT_TRUE(dib.Attach(MakeColumnColours(kWidth, 4)));
+    DibSurface surface;
+    ASSERT_EQ(surface.Open(nullptr, kShrunk, 1), DibSurface::Step::Ok);
+    ASSERT_EQ(SetStretchBltMode(surface.Dc(), BLACKONWHITE), BLACKONWHITE) << "the default mode";
+    ASSERT_TRUE(dib.Draw(surface.Dc(), 0, 0, kShrunk, 1));
+    EXPECT_EQ(GetStretchBltMode(surface.Dc()), BLACKONWHITE) << "the context's mode is given back";
+    PackedDib shrunk = surface.Snapshot();
+    PackedDib columns = MakeColumnColours(kWidth, 1);
+    for (int i = 0; i < kShrunk; ++i) {
+        bool found = false;
+        for (int x = 0; x < kWidth && !found; ++x)
+            found = std::memcmp(shrunk.Pixel24(i, 0), columns.Pixel24(x, 0), 3) == 0;
+        EXPECT_TRUE(found) << "pixel " << i << " is no column's colour";
+    }
+}
+
 TEST(VirtualDib, DrawsWholeAndPartOntoACanvas) {
     CVirtualDib dib;
     ASSERT_TRUE(dib.Attach(MakeQuadrants(8)));

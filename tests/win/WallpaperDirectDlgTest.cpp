@@ -10,6 +10,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -20,7 +21,10 @@
 #include "catalogue/FolderCatalogueDlg.h"
 #include "framework/Application.h"
 #include "framework/Handles.h"
+#include "image/ImageLoader.h"
 #include "image/core/BmpCodec.h"
+#include "image/core/PreviewFit.h"
+#include "image/core/Resize.h"
 #include "resources/resource.h"
 #include "resources/Texts.h"
 #include "services/WallpaperValues.h"
@@ -32,8 +36,10 @@
 #include "tests/win/DialogDriver.h"
 #include "tests/win/DroppedFiles.h"
 #include "tests/win/ListRows.h"
+#include "tests/win/PictureDifference.h"
 #include "tests/win/TestApp.h"
 #include "tests/win/TestFiles.h"
+#include "tests/win/WindowShot.h"
 
 namespace {
 
@@ -231,6 +237,38 @@ TEST_F(WallpaperDirectTest, PreviewIsFittedIntoTheBoxOrDrawnAtItsOwnSize) {
             EXPECT_EQ(dialog.PreviewSize().cy, 50);
         });
     }
+}
+
+// A photo made by another program: the screen shows in the preview box the
+// photo as our resize fits it, with no colour of the screen's own stretch.
+TEST_F(WallpaperDirectTest, PreviewShowsThePhotoAsOurResizeFitsIt) {
+    const std::string photo = PINWALL_PACKAGE_PHOTOS "/Aqua.jpg";
+    PackedDib loaded;
+    ASSERT_GT(CImageLoader::LoadNative(photo.c_str(), loaded, 0), 0) << photo << ": Debian's mate-backgrounds";
+    const PreviewPlacement place = FitPreview(180, 150, loaded.Header().width, loaded.Header().height);
+    PackedDib fitted;
+    ASSERT_TRUE(ResizedCopy(loaded, place.width, place.height, fitted, nullptr));
+    ASSERT_TRUE(settings_.WriteInt(settings::kDefaultData, settings::kDirectPreviewInterpolation.name, 1));
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
+    Run(dialog, [&](HWND window) {
+        SizePreviewBox(window, 180, 150);
+        DropFiles(window, {photo});
+        const HWND preview = PreviewOf(window);
+        LetTheFrameDraw();  // the loading's progress window goes
+        RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        PackedDib shown = ScreenPictureOf(preview);
+        ASSERT_TRUE(shown);
+        RECT outer{};
+        GetWindowRect(preview, &outer);
+        POINT client{0, 0};
+        ClientToScreen(preview, &client);
+        const POINT at{client.x - outer.left + place.left, client.y - outer.top + place.top};
+        const double difference =
+            MeanDifferencePercent(shown, at, fitted, POINT{0, 0}, SIZE{place.width, place.height});
+        std::printf("the preview of %d x %d differs from our resize by %.2f %% on average\n", place.width,
+                    place.height, difference);
+        EXPECT_LT(difference, 0.5);
+    });
 }
 
 TEST_F(WallpaperDirectTest, OnlyTheFirstOfSeveralDroppedFilesIsLoaded) {

@@ -42,14 +42,24 @@ inline void LetTheFrameDraw() {
     PumpUntil([&] { return GetTickCount() - start >= 300; });
 }
 
+inline const char* WindowShotsFolder() {
+    const char* folder = std::getenv("PINWALL_WINDOW_SHOTS");
+    return folder && *folder ? folder : nullptr;
+}
+
+// False when shots are asked for and this one could not be written.
+inline bool WriteShotWhenAsked(const PackedDib& shot, const char* name) {
+    const char* folder = WindowShotsFolder();
+    if (!folder) return true;
+    const std::string path = std::string(folder) + "\\" + name + ".png";
+    return shot && WritePng(path.c_str(), shot.Header(), shot.Bits());
+}
+
 // False when a shot was asked for and could not be written.
 inline bool WriteWindowShotWhenAsked(HWND window, const char* name) {
-    const char* folder = std::getenv("PINWALL_WINDOW_SHOTS");
-    if (!folder || !*folder) return true;
+    if (!WindowShotsFolder()) return true;
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     LetTheFrameDraw();
-    const PackedDib shot = ScreenPictureOf(window);
-    const std::string path = std::string(folder) + "\\" + name + ".png";
-    return shot && WritePng(path.c_str(), shot.Header(), shot.Bits());
+    return WriteShotWhenAsked(ScreenPictureOf(window), name);
 }
