@@ -68,9 +68,23 @@ BOOL CALLBACK RedrawIfOurs(HWND window, LPARAM process) {
     return TRUE;
 }
 
-// Wine's desktop paints a new picture over every window on it; each of ours
-// paints itself again when its thread next takes its messages.
 void RedrawOurWindows() { EnumWindows(RedrawIfOurs, static_cast<LPARAM>(GetCurrentProcessId())); }
+
+// Wine's desktop paints a new picture over every window on it, in its own
+// process and time; ours are drawn again at once and once more after these
+// milliseconds, by when the desktop has painted. Each window paints itself
+// when its thread next takes its messages.
+constexpr UINT kDesktopPaintMs = 250;
+
+VOID CALLBACK RedrawOnceMore(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    RedrawOurWindows();
+}
+
+void RedrawOurWindowsOverTheDesktop() {
+    RedrawOurWindows();
+    SetTimer(nullptr, 0, kDesktopPaintMs, RedrawOnceMore);
+}
 
 }  // namespace
 
@@ -88,7 +102,7 @@ bool InstallWallpaper(const WallpaperInfo& info) {
     sjis::CopyText(path, sizeof path, info.path, strnlen(info.path, sizeof info.path));
     const bool installed =
         SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE) != FALSE;
-    RedrawOurWindows();
+    RedrawOurWindowsOverTheDesktop();
     return installed;
 }
 
