@@ -67,10 +67,13 @@ constexpr uint64_t kMaxStoredPixels = static_cast<uint64_t>(kMaxPicturePixels) *
 // runs dry (and feeds a false end-of-image marker from then on) or when the
 // entropy decoder needs bits past a marker, and decodes the rest from
 // nothing; the reader keeps the rows that arrived and stops there. A restart
-// marker met early is no end: the decoder picks up again after it.
+// marker met early is no end: the decoder picks up again after it. Scans
+// after a damaged one are still read when the marker met opens another.
 struct DataEnd {
     bool reached = false;
+    bool atImageEnd = false;     // the marker met was the end of the image: nothing follows
     JDIMENSION rowsArrived = 0;  // output rows with data; 0 when none came whole
+    int scanLooked = 0;          // the last scan whose opening was looked at (MarkerOpeningScan)
 };
 
 struct DecodeErrors {
@@ -89,7 +92,8 @@ JDIMENSION RowsOfIMcuRows(const jpeg_decompress_struct& info, JDIMENSION iMcuRow
 // to r's (r itself in part) arrived. Once a whole scan arrived, every block has
 // data (a multi-scan picture then shows at the quality that came). Ending in
 // the header or inside the first iMCU row leaves nothing to show.
-void NoteDataEnd(const jpeg_decompress_struct& info, DataEnd& end) {
+void NoteDataEnd(const jpeg_decompress_struct& info, DataEnd& end, int marker) {
+    if (marker == JPEG_EOI) end.atImageEnd = true;
     if (end.reached) return;
     end.reached = true;
     if (info.input_scan_number > 1 || info.input_iMCU_row >= info.total_iMCU_rows)
@@ -105,8 +109,26 @@ void WatchDataEnd(j_common_ptr common, int level) {
     if (level != kWarning || !common->is_decompressor) return;
     const j_decompress_ptr info = reinterpret_cast<j_decompress_ptr>(common);
     const int code = common->err->msg_code;
-    if (code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && !IsRestartMarker(info->unread_marker)))
-        NoteDataEnd(*info, reinterpret_cast<DecodeErrors*>(common->err)->end);
+    DataEnd& end = reinterpret_cast<DecodeErrors*>(common->err)->end;
+    if (code == JWRN_JPEG_EOF) NoteDataEnd(*info, end, JPEG_EOI);
+    if (code == JWRN_HIT_MARKER && !IsRestartMarker(info->unread_marker)) NoteDataEnd(*info, end, info->unread_marker);
+}
+
+// The marker that opens the data of the scan the decoder is about to read
+// (fill bytes 0xFF may stand before it), when it is no restart marker: the
+// scan holds no data; otherwise 0. The Huffman decoder warns when it needs bits past
+// such a marker; the arithmetic decoder reads zeros from there on without a
+// word, as it must for the last few symbols of a sound scan, so a scan that
+// never starts is told here. A source that runs dry feeds a false EOI marker.
+int MarkerOpeningScan(j_decompress_ptr info) {
+    jpeg_source_mgr& source = *info->src;
+    if (source.bytes_in_buffer == 0 && !(*source.fill_input_buffer)(info)) return 0;
+    const JOCTET* byte = source.next_input_byte;
+    const JOCTET* const end = byte + source.bytes_in_buffer;
+    if (*byte != 0xFF) return 0;
+    while (++byte < end && *byte == 0xFF) {
+    }
+    return byte < end && !IsRestartMarker(*byte) ? *byte : 0;
 }
 
 // Every scan of a multi-scan picture is a pass over all its coefficients, so
@@ -115,10 +137,20 @@ void WatchDataEnd(j_common_ptr common, int level) {
 // this many is refused.
 constexpr int kMaxScans = 100;
 
-void LimitScans(j_common_ptr common) {
-    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number <= kMaxScans) return;
-    common->err->msg_code = JERR_BAD_SCAN_SCRIPT;
-    (*common->err->error_exit)(common);
+// Called before each step of the decoder: refuses a picture of too many
+// scans, and notes the data's end at a scan that never starts.
+void WatchScans(j_common_ptr common) {
+    const j_decompress_ptr info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number > kMaxScans) {
+        common->err->msg_code = JERR_BAD_SCAN_SCRIPT;
+        (*common->err->error_exit)(common);
+    }
+    DataEnd& end = reinterpret_cast<DecodeErrors*>(common->err)->end;
+    const bool scanOpening = info->input_iMCU_row == 0 && info->input_scan_number > end.scanLooked;
+    if (!scanOpening || end.reached) return;
+    end.scanLooked = info->input_scan_number;
+    const int marker = MarkerOpeningScan(info);
+    if (marker) NoteDataEnd(*info, end, marker);
 }
 
 struct DecodeSession {
@@ -138,7 +170,7 @@ struct DecodeSession {
     DecodeSession() {
         info.err = JumpingStandardErrors(errors.jumping);
         info.err->emit_message = WatchDataEnd;
-        progress.progress_monitor = LimitScans;
+        progress.progress_monitor = WatchScans;
     }
     ~DecodeSession() { jpeg_destroy_decompress(&info); }
     std::jmp_buf& Jump() { return errors.jumping.jump; }
@@ -185,10 +217,25 @@ void ReadHeader(DecodeSession& s) {
     jpeg_calc_output_dimensions(&s.info);
 }
 
+// The scans of a multi-scan picture are read into the library's coefficients
+// up to the end of the picture or of its data, whichever comes first; then
+// the output shows the last scan that arrived whole, or the first scan as far
+// as it arrived.
+void ReadScans(DecodeSession& s) {
+    do WatchScans(reinterpret_cast<j_common_ptr>(&s.info));
+    while (!s.errors.end.atImageEnd && jpeg_consume_input(&s.info) != JPEG_REACHED_EOI);
+    const bool lastScanCut = s.errors.end.reached && s.info.input_iMCU_row < s.info.total_iMCU_rows;
+    const int lastWhole = lastScanCut ? s.info.input_scan_number - 1 : s.info.input_scan_number;
+    jpeg_start_output(&s.info, lastWhole > 0 ? lastWhole : 1);
+}
+
 // Starts decompressing (a multi-scan picture is read whole here) and reads
 // the top row into scratch, before the block is allocated.
 void StartAndReadFirstRow(DecodeSession& s) {
+    s.info.buffered_image = jpeg_has_multiple_scans(&s.info);
     jpeg_start_decompress(&s.info);
+    if (s.info.buffered_image) ReadScans(s);
+    if (s.errors.end.reached && s.errors.end.rowsArrived == 0) return;
     s.firstRow = (*s.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.info), JPOOL_IMAGE,
                                              s.info.output_width * kColourComponents, 1)[0];
     jpeg_read_scanlines(&s.info, &s.firstRow, 1);
@@ -212,7 +259,9 @@ void DecodeOtherRows(DecodeSession& s) {
             rows[i] = s.bits + (s.info.output_height - 1 - s.info.output_scanline - i) * s.stride;
         jpeg_read_scanlines(&s.info, rows, count);
     }
-    if (!s.errors.end.reached) jpeg_finish_decompress(&s.info);
+    if (s.errors.end.reached) return;
+    if (s.info.buffered_image) jpeg_finish_output(&s.info);
+    jpeg_finish_decompress(&s.info);
 }
 
 // The code of a failure: libjpeg refusing its working memory (more than its

@@ -292,10 +292,10 @@ size_t ScanDataAt(const std::vector<uint8_t>& jpeg) {
     return sos ? sos + 2 + (jpeg[sos + 2] << 8 | jpeg[sos + 3]) : 0;
 }
 
-// Writes width and height into the frame header (SOF0, SOF2 or SOF9).
+// Writes width and height into the frame header (SOF0, SOF2, SOF9 or SOF10).
 void SetFrameSize(std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height) {
     size_t frame = 0;
-    for (uint8_t code : {0xC0, 0xC2, 0xC9})
+    for (uint8_t code : {0xC0, 0xC2, 0xC9, 0xCA})
         if (!frame) frame = SegmentAt(jpeg, code);
     ASSERT_NE(frame, 0u);
     jpeg[frame + 5] = static_cast<uint8_t>(height >> 8);
@@ -304,7 +304,7 @@ void SetFrameSize(std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height) {
     jpeg[frame + 8] = static_cast<uint8_t>(width);
 }
 
-enum class Coding { Huffman, Arithmetic, Progressive };
+enum class Coding { Huffman, Arithmetic, Progressive, ArithmeticProgressive };
 
 // The reference picture encoded in memory by the library, with a restart
 // marker every restartRows rows of blocks when that is not 0.
@@ -322,8 +322,8 @@ std::vector<uint8_t> Encoded(const RgbPicture& picture, Coding coding, int resta
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
-    if (coding == Coding::Arithmetic) info.arith_code = TRUE;
-    if (coding == Coding::Progressive) jpeg_simple_progression(&info);
+    if (coding == Coding::Arithmetic || coding == Coding::ArithmeticProgressive) info.arith_code = TRUE;
+    if (coding == Coding::Progressive || coding == Coding::ArithmeticProgressive) jpeg_simple_progression(&info);
     info.restart_in_rows = restartRows;
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
@@ -446,9 +446,15 @@ TEST_F(JpegFiles, DataEndingInTheHeaderOrTheFirstRowOfBlocksFails) {
     }
 }
 
+// An Exif APP1 segment recording orientation 6 (stored turned a quarter left).
+const std::vector<uint8_t> kTurnedLeftExif = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
+                                              1, 0, 0x12, 1, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+
 // Tiny files claiming huge pictures: each fails at once, before memory of
 // the claimed size is taken, or at the first row of blocks. A multi-scan
-// picture takes its coefficients (within libjpeg's cap) before any scan.
+// picture takes its coefficients (within libjpeg's cap) before any scan. A
+// scan of no data at all fails as a cut one does, in every coding: the
+// arithmetic decoder would read zeros over the whole picture without a word.
 TEST_F(JpegFiles, HugeClaimsFailWithoutDecodingNothingForLong) {
     const RgbPicture reference = ReadPpm(kPictures + "testorig.ppm");
     constexpr size_t kMiB = size_t{1} << 20;
@@ -461,6 +467,8 @@ TEST_F(JpegFiles, HugeClaimsFailWithoutDecodingNothingForLong) {
         int64_t code;
         size_t largestAllocation;
         bool endMarker = false;  // the cut data closed by a proper end-of-image marker
+        size_t dataKept = 60;    // bytes of scan data left
+        bool upright = false;    // an Exif orientation 6 and ReadJpegUpright
     } cases[] = {
         {"rows beyond the size limit", Coding::Huffman, 12288, 65293, 0, kLoadNoMemory, 16 * kMiB},
         {"square beyond the size limit", Coding::Huffman, 65500, 65500, 0, kLoadNoMemory, 16 * kMiB},
@@ -470,15 +478,28 @@ TEST_F(JpegFiles, HugeClaimsFailWithoutDecodingNothingForLong) {
          kLoadNoMemory, 16 * kMiB, true},
         {"coefficients beyond the memory cap", Coding::Progressive, 65500, 65500, 40, kLoadNoMemory, 16 * kMiB},
         {"progressive inside the cap, data gone", Coding::Progressive, 6000, 4000, 40, kLoadDecodeFailed, 64 * kMiB},
+        {"no scan data, end marker", Coding::Huffman, 23170, 23170, 40, kLoadDecodeFailed, 16 * kMiB, true, 0},
+        {"arithmetic, no scan data", Coding::Arithmetic, 23170, 23170, 40, kLoadDecodeFailed, 16 * kMiB, false, 0},
+        {"arithmetic, no scan data, end marker", Coding::Arithmetic, 23170, 23170, 40, kLoadDecodeFailed, 16 * kMiB,
+         true, 0},
+        {"arithmetic, no scan data, upright at full size", Coding::Arithmetic, 11585, 11585, 0, kLoadDecodeFailed,
+         16 * kMiB, true, 0, true},
+        {"arithmetic progressive, no scan data, end marker", Coding::ArithmeticProgressive, 6000, 4000, 40,
+         kLoadDecodeFailed, 64 * kMiB, true, 0},
+        {"progressive, no scan data, end marker", Coding::Progressive, 6000, 4000, 40, kLoadDecodeFailed, 64 * kMiB,
+         true, 0},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> jpeg = Encoded(reference, c.coding);
         SetFrameSize(jpeg, c.width, c.height);
-        jpeg.resize(ScanDataAt(jpeg) + 60);
+        jpeg.resize(ScanDataAt(jpeg) + c.dataKept);
         if (c.endMarker) jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+        if (c.upright) jpeg.insert(jpeg.begin() + 2, kTurnedLeftExif.begin(), kTurnedLeftExif.end());
         PackedDib block;
         AllocationProbe probe;
-        EXPECT_EQ(ReadJpeg(block, nullptr, c.target, jpeg.data(), jpeg.size()), c.code) << c.what;
+        const int64_t result = c.upright ? ReadJpegUpright(block, nullptr, c.target, jpeg.data(), jpeg.size())
+                                         : ReadJpeg(block, nullptr, c.target, jpeg.data(), jpeg.size());
+        EXPECT_EQ(result, c.code) << c.what;
         if (AllocationProbe::Sees()) EXPECT_LT(probe.LargestAllocation(), c.largestAllocation) << c.what;
         EXPECT_FALSE(block) << c.what;
     }
