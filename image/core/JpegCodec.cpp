@@ -68,12 +68,14 @@ constexpr uint64_t kMaxStoredPixels = static_cast<uint64_t>(kMaxPicturePixels) *
 // entropy decoder needs bits past a marker, and decodes the rest from
 // nothing; the reader keeps the rows that arrived and stops there. A restart
 // marker met early is no end: the decoder picks up again after it. Scans
-// after a damaged one are still read when the marker met opens another.
+// after a damaged Huffman scan are still read when the marker met opens another.
 struct DataEnd {
     bool reached = false;
-    bool atImageEnd = false;     // the marker met was the end of the image: nothing follows
+    bool nothingFollows = false; // no scan after this one is read: the image or its data ended
     JDIMENSION rowsArrived = 0;  // output rows with data; 0 when none came whole
-    int scanLooked = 0;          // the last scan whose opening was looked at (MarkerOpeningScan)
+    int scanLooked = 0;          // the last scan whose opening was looked at (ScanOpensWithMarker)
+    int markerScan = 0;          // the scan in which the arithmetic decoder last met a marker
+    JDIMENSION markerRow = 0;    // the input iMCU row it was on then
 };
 
 struct DecodeErrors {
@@ -92,8 +94,8 @@ JDIMENSION RowsOfIMcuRows(const jpeg_decompress_struct& info, JDIMENSION iMcuRow
 // to r's (r itself in part) arrived. Once a whole scan arrived, every block has
 // data (a multi-scan picture then shows at the quality that came). Ending in
 // the header or inside the first iMCU row leaves nothing to show.
-void NoteDataEnd(const jpeg_decompress_struct& info, DataEnd& end, int marker) {
-    if (marker == JPEG_EOI) end.atImageEnd = true;
+void NoteDataEnd(const jpeg_decompress_struct& info, DataEnd& end, bool nothingFollows) {
+    if (nothingFollows) end.nothingFollows = true;
     if (end.reached) return;
     end.reached = true;
     if (info.input_scan_number > 1 || info.input_iMCU_row >= info.total_iMCU_rows)
@@ -110,25 +112,26 @@ void WatchDataEnd(j_common_ptr common, int level) {
     const j_decompress_ptr info = reinterpret_cast<j_decompress_ptr>(common);
     const int code = common->err->msg_code;
     DataEnd& end = reinterpret_cast<DecodeErrors*>(common->err)->end;
-    if (code == JWRN_JPEG_EOF) NoteDataEnd(*info, end, JPEG_EOI);
-    if (code == JWRN_HIT_MARKER && !IsRestartMarker(info->unread_marker)) NoteDataEnd(*info, end, info->unread_marker);
+    if (code == JWRN_JPEG_EOF) NoteDataEnd(*info, end, true);
+    if (code == JWRN_HIT_MARKER && !IsRestartMarker(info->unread_marker))
+        NoteDataEnd(*info, end, info->unread_marker == JPEG_EOI);
 }
 
-// The marker that opens the data of the scan the decoder is about to read
-// (fill bytes 0xFF may stand before it), when it is no restart marker: the
-// scan holds no data; otherwise 0. The Huffman decoder warns when it needs bits past
+// True when the data of the scan the decoder is about to read opens with a
+// marker (fill bytes 0xFF may stand before it) other than a restart marker:
+// the scan holds no data. The Huffman decoder warns when it needs bits past
 // such a marker; the arithmetic decoder reads zeros from there on without a
 // word, as it must for the last few symbols of a sound scan, so a scan that
 // never starts is told here. A source that runs dry feeds a false EOI marker.
-int MarkerOpeningScan(j_decompress_ptr info) {
+bool ScanOpensWithMarker(j_decompress_ptr info) {
     jpeg_source_mgr& source = *info->src;
-    if (source.bytes_in_buffer == 0 && !(*source.fill_input_buffer)(info)) return 0;
+    if (source.bytes_in_buffer == 0 && !(*source.fill_input_buffer)(info)) return false;
     const JOCTET* byte = source.next_input_byte;
     const JOCTET* const end = byte + source.bytes_in_buffer;
-    if (*byte != 0xFF) return 0;
+    if (*byte != 0xFF) return false;
     while (++byte < end && *byte == 0xFF) {
     }
-    return byte < end && !IsRestartMarker(*byte) ? *byte : 0;
+    return byte < end && *byte != 0 && !IsRestartMarker(*byte);
 }
 
 // Every scan of a multi-scan picture is a pass over all its coefficients, so
@@ -137,8 +140,35 @@ int MarkerOpeningScan(j_decompress_ptr info) {
 // this many is refused.
 constexpr int kMaxScans = 100;
 
+// The arithmetic decoder meets the marker after a scan's data before the
+// scan's last symbols, which it decodes from the zeros it reads from there
+// on. Its register then holds about 24 bits of the data, and the likeliest
+// symbol costs at least 1/45000 of a bit: a sound scan has about a million
+// symbols, and blocks take one at least, left past its marker. Twice as many
+// blocks decoded past the marker are decoded from nothing: the data ended.
+constexpr uint64_t kMaxBlocksPastMarker = uint64_t{1} << 21;
+
+uint64_t BlocksPerIMcuRow(const jpeg_decompress_struct& info) {
+    // A scan of one component has as many rows of blocks in an iMCU row as
+    // the component's vertical sampling factor; an interleaved scan one row of MCUs.
+    const uint64_t mcuRows = info.comps_in_scan == 1 ? static_cast<uint64_t>(info.cur_comp_info[0]->v_samp_factor) : 1;
+    return uint64_t{info.MCUs_per_row} * static_cast<uint64_t>(info.blocks_in_MCU) * mcuRows;
+}
+
+void WatchArithmeticTail(const jpeg_decompress_struct& info, DataEnd& end) {
+    const bool inScan = info.input_iMCU_row < info.total_iMCU_rows;
+    if (!info.arith_code || !inScan || !info.unread_marker || IsRestartMarker(info.unread_marker)) return;
+    if (end.markerScan != info.input_scan_number) {
+        end.markerScan = info.input_scan_number;
+        end.markerRow = info.input_iMCU_row;
+    } else if (uint64_t{info.input_iMCU_row - end.markerRow} * BlocksPerIMcuRow(info) > kMaxBlocksPastMarker) {
+        NoteDataEnd(info, end, true);
+    }
+}
+
 // Called before each step of the decoder: refuses a picture of too many
-// scans, and notes the data's end at a scan that never starts.
+// scans, and notes the data's end at a scan that never starts or at an
+// arithmetic scan that runs on too far past its marker.
 void WatchScans(j_common_ptr common) {
     const j_decompress_ptr info = reinterpret_cast<j_decompress_ptr>(common);
     if (info->input_scan_number > kMaxScans) {
@@ -146,11 +176,12 @@ void WatchScans(j_common_ptr common) {
         (*common->err->error_exit)(common);
     }
     DataEnd& end = reinterpret_cast<DecodeErrors*>(common->err)->end;
+    WatchArithmeticTail(*info, end);
     const bool scanOpening = info->input_iMCU_row == 0 && info->input_scan_number > end.scanLooked;
-    if (!scanOpening || end.reached) return;
+    if (!scanOpening) return;
     end.scanLooked = info->input_scan_number;
-    const int marker = MarkerOpeningScan(info);
-    if (marker) NoteDataEnd(*info, end, marker);
+    // Scans after one of no data would only build on nothing.
+    if (ScanOpensWithMarker(info)) NoteDataEnd(*info, end, true);
 }
 
 struct DecodeSession {
@@ -223,7 +254,7 @@ void ReadHeader(DecodeSession& s) {
 // as it arrived.
 void ReadScans(DecodeSession& s) {
     do WatchScans(reinterpret_cast<j_common_ptr>(&s.info));
-    while (!s.errors.end.atImageEnd && jpeg_consume_input(&s.info) != JPEG_REACHED_EOI);
+    while (!s.errors.end.nothingFollows && jpeg_consume_input(&s.info) != JPEG_REACHED_EOI);
     const bool lastScanCut = s.errors.end.reached && s.info.input_iMCU_row < s.info.total_iMCU_rows;
     const int lastWhole = lastScanCut ? s.info.input_scan_number - 1 : s.info.input_scan_number;
     jpeg_start_output(&s.info, lastWhole > 0 ? lastWhole : 1);

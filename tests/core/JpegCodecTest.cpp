@@ -505,6 +505,39 @@ TEST_F(JpegFiles, HugeClaimsFailWithoutDecodingNothingForLong) {
     }
 }
 
+// The arithmetic decoder reads zeros past the marker after a scan's data and
+// decodes a sound scan's last symbols from them: a flat picture, a few bytes
+// long, has almost all of itself there. A file of one byte of data claiming a
+// huge picture stops a good way into it instead of decoding all of it from
+// nothing, and keeps the rows decoded up to there.
+TEST(JpegRead, ArithmeticDataDecodedFromNothingStopsButAFlatPictureDoesNot) {
+    RgbPicture flat{4096, 4096, std::vector<uint8_t>(size_t{4096} * 4096 * 3, 128)};
+    for (const Coding coding : {Coding::Arithmetic, Coding::ArithmeticProgressive}) {
+        const std::vector<uint8_t> jpeg = Encoded(flat, coding);
+        ASSERT_LT(jpeg.size(), 2000u);
+        PackedDib block;
+        ASSERT_GT(ReadJpeg(block, nullptr, 0, jpeg.data(), jpeg.size()), 0);
+        const size_t stride = RowStride(4096, 24);
+        const uint8_t* bits = block.Bits();
+        EXPECT_TRUE(std::all_of(bits, bits + stride * 4096, [](uint8_t b) { return b >= 127 && b <= 129; }))
+            << static_cast<int>(coding);
+    }
+
+    const RgbPicture reference = ReadPpm(kPictures + "testorig.ppm");
+    std::vector<uint8_t> claim = Encoded(reference, Coding::Arithmetic);
+    SetFrameSize(claim, 23170, 23170);
+    claim.resize(ScanDataAt(claim) + 2);  // 0xFF 0x00, one byte of data
+    ASSERT_EQ(claim[claim.size() - 2], 0xFF);
+    claim.insert(claim.end(), {0xFF, 0xD9});
+    PackedDib block;
+    ASSERT_GT(ReadJpeg(block, nullptr, 40, claim.data(), claim.size()), 0);
+    ASSERT_EQ(block.Header().height, 2897);  // libjpeg reduces by 8 at most
+    // 2^21 blocks past the marker: 242 rows of 1449 MCUs of six blocks, two rows each at 1/8.
+    const size_t arrived = RowsBeforeZeroFill(RowsFromTop(block));
+    EXPECT_GT(arrived, 480u);
+    EXPECT_LT(arrived, 500u);
+}
+
 // Each scan is a pass over every coefficient: a small file repeating a tiny
 // scan thousands of times would keep the decoder busy for minutes.
 TEST(JpegRead, PictureOfTooManyScansIsRefused) {
