@@ -358,10 +358,16 @@ int JpegScaleDenominator(int longest, int targetSize) {
 
 namespace {
 
-// Decodes as stored; with orientation given, also reports the orientation
-// the picture's Exif block records.
+// What turning a decoded picture upright needs to know: the orientation its
+// Exif block records and the rows from the top that arrived.
+struct UprightFacts {
+    Orientation orientation = Orientation::AsStored;
+    JDIMENSION rowsArrived = 0;
+};
+
+// Decodes as stored; with upright given, also reports what turning it needs.
 int64_t Decode(PackedDib& out, const char* path, int targetSize, const uint8_t* memory, size_t memoryLength,
-               Orientation* orientation) {
+               UprightFacts* upright) {
     out = PackedDib();
     UniqueFile file;
     if (!memory) {
@@ -373,7 +379,7 @@ int64_t Decode(PackedDib& out, const char* path, int targetSize, const uint8_t* 
     session.memory = memory;
     session.memoryLength = memoryLength;
     session.targetSize = targetSize;
-    session.keepExif = orientation != nullptr;
+    session.keepExif = upright != nullptr;
     if (!Guarded(session, ReadHeader) || session.errors.end.reached) return FailureCode(session);
     const JDIMENSION width = session.info.output_width;
     const JDIMENSION height = session.info.output_height;
@@ -390,9 +396,49 @@ int64_t Decode(PackedDib& out, const char* path, int targetSize, const uint8_t* 
     session.stride = RowStride(block.Header().width, 24);
     std::memcpy(session.bits + (height - 1) * session.stride, session.firstRow, size_t{width} * kColourComponents);
     if (!Guarded(session, DecodeOtherRows)) return FailureCode(session);
-    if (orientation) *orientation = session.orientation;
+    if (upright) *upright = UprightFacts{session.orientation, RowsToRead(session)};
     out = std::move(block);
     return static_cast<int64_t>(out.Length());
+}
+
+// True when the turn upright takes the stored picture's top to the bottom or
+// to the right.
+bool TopTurnsToFarSide(Orientation orientation) {
+    return orientation == Orientation::Turned180 || orientation == Orientation::Flipped ||
+           orientation == Orientation::TurnedLeft || orientation == Orientation::Transversed;
+}
+
+// A picture cut short is zero below the rows that arrived: only those are
+// cut out and turned, then set where the turn takes them in a zero block of
+// the upright size, taken once the stored block is freed. The turn never
+// runs over rows that never came, and the memory stays near one picture
+// while few arrived. out is left empty when a block cannot be had.
+void TurnArrivedRowsUpright(PackedDib& out, Orientation orientation, int32_t rows) {
+    const int32_t width = out.Header().width;
+    const int32_t height = out.Header().height;
+    const size_t stride = RowStride(width, 24);
+    PackedDib part = PackedDib::Make24(width, rows);
+    if (part) {
+        // The top rows are the last ones stored.
+        std::memcpy(part.Bits(), out.Bits() + size_t(height - rows) * stride, size_t(rows) * stride);
+        part.Header().imageSize = 0;
+    }
+    out = PackedDib();
+    if (!part || !TurnUpright(part, orientation)) return;
+    const bool across = ExchangesSides(orientation);
+    PackedDib upright = PackedDib::Make24(across ? height : width, across ? width : height);
+    if (!upright) return;
+    // The header as the turn of the whole picture leaves it: a new block's
+    // image size after a quarter turn, the decoded block's 0 otherwise.
+    if (part.Header().imageSize == 0) upright.Header().imageSize = 0;
+    const int32_t partWidth = part.Header().width;
+    const int32_t partHeight = part.Header().height;
+    const bool far = TopTurnsToFarSide(orientation);
+    const int32_t left = across && far ? upright.Header().width - partWidth : 0;
+    const int32_t top = !across && far ? upright.Header().height - partHeight : 0;
+    for (int32_t y = 0; y < partHeight; ++y)
+        std::memcpy(upright.Pixel24(left, top + y), part.Pixel24(0, y), size_t(partWidth) * kColourComponents);
+    out = std::move(upright);
 }
 
 }  // namespace
@@ -403,11 +449,16 @@ int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize, const uint8_t
 
 int64_t ReadJpegUpright(PackedDib& out, const char* path, int targetSize, const uint8_t* memory,
                         size_t memoryLength) {
-    Orientation orientation = Orientation::AsStored;
-    const int64_t length = Decode(out, path, targetSize, memory, memoryLength, &orientation);
+    UprightFacts upright;
+    const int64_t length = Decode(out, path, targetSize, memory, memoryLength, &upright);
+    if (length < 0) return length;
+    if (upright.rowsArrived < static_cast<JDIMENSION>(out.Header().height)) {
+        TurnArrivedRowsUpright(out, upright.orientation, static_cast<int32_t>(upright.rowsArrived));
+        return out ? static_cast<int64_t>(out.Length()) : kLoadNoMemory;
+    }
     // A picture whose turn finds no memory for the new block is still shown, as stored.
-    if (length >= 0) TurnUpright(out, orientation);
-    return length >= 0 ? static_cast<int64_t>(out.Length()) : length;
+    TurnUpright(out, upright.orientation);
+    return static_cast<int64_t>(out.Length());
 }
 
 bool JpegUprightSize(const uint8_t* bytes, size_t length, PictureSize& size) {

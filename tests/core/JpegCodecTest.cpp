@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include <jpeglib.h>
 
+#include "image/core/ExifOrientation.h"
 #include "tests/core/AllocationProbe.h"
 #include "tests/core/PpmPicture.h"
 
@@ -536,6 +538,41 @@ TEST(JpegRead, ArithmeticDataDecodedFromNothingStopsButAFlatPictureDoesNot) {
     const size_t arrived = RowsBeforeZeroFill(RowsFromTop(block));
     EXPECT_GT(arrived, 480u);
     EXPECT_LT(arrived, 500u);
+}
+
+// A picture cut short and turned upright: only the rows that arrived are
+// turned, each orientation lands as the turn of the whole picture puts it,
+// and the memory stays near one picture rather than two.
+TEST(JpegRead, UprightPictureCutShortTurnsOnlyTheRowsThatArrived) {
+    RgbPicture gradient{2400, 1600, {}};
+    for (int y = 0; y < gradient.height; ++y)
+        for (int x = 0; x < gradient.width; ++x)
+            gradient.rgb.insert(gradient.rgb.end(), {uint8_t(x / 10), uint8_t(y / 7), uint8_t((x + y) / 16)});
+    const std::vector<uint8_t> whole = Encoded(gradient, Coding::Huffman);
+    const size_t data = ScanDataAt(whole);
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + data + (whole.size() - data) / 8);
+    for (uint8_t orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(static_cast<int>(orientation));
+        std::vector<uint8_t> jpeg = cut;
+        std::vector<uint8_t> exif = kTurnedLeftExif;
+        exif[28] = orientation;
+        jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
+        PackedDib expected;
+        ASSERT_GT(ReadJpeg(expected, nullptr, 0, jpeg.data(), jpeg.size()), 0);
+        const size_t arrived = RowsBeforeZeroFill(RowsFromTop(expected));
+        ASSERT_GT(arrived, 0u);
+        ASSERT_LT(arrived, 400u);
+        ASSERT_TRUE(TurnUpright(expected, static_cast<Orientation>(orientation)));
+        PackedDib upright;
+        AllocationProbe probe;
+        const int64_t length = ReadJpegUpright(upright, nullptr, 0, jpeg.data(), jpeg.size());
+        if (AllocationProbe::Sees()) {
+            EXPECT_LT(probe.PeakLiveBytes(), static_cast<int64_t>(expected.Length()) * 3 / 2);
+        }
+        ASSERT_EQ(length, static_cast<int64_t>(upright.Length()));
+        ASSERT_EQ(upright.Length(), expected.Length());
+        EXPECT_EQ(std::memcmp(upright.Data(), expected.Data(), expected.Length()), 0);
+    }
 }
 
 // Each scan is a pass over every coefficient: a small file repeating a tiny
