@@ -452,7 +452,8 @@ int64_t ReadJpegUpright(PackedDib& out, const char* path, int targetSize, const 
     UprightFacts upright;
     const int64_t length = Decode(out, path, targetSize, memory, memoryLength, &upright);
     if (length < 0) return length;
-    if (upright.rowsArrived < static_cast<JDIMENSION>(out.Header().height)) {
+    const bool cutShort = upright.rowsArrived < static_cast<JDIMENSION>(out.Header().height);
+    if (cutShort && upright.orientation != Orientation::AsStored) {
         TurnArrivedRowsUpright(out, upright.orientation, static_cast<int32_t>(upright.rowsArrived));
         return out ? static_cast<int64_t>(out.Length()) : kLoadNoMemory;
     }
