@@ -34,12 +34,13 @@ fi
 # libwebp's lossless decoder holds 4 bytes a pixel of its own (less for few
 # colours), a picture with transparency a frame of 4 bytes a pixel besides.
 # The slowest sound inputs measured in this build: an arithmetic-coded JPEG
-# at the size limit with two bytes of data, upright, read whole and reduced
-# (claim-upright.jpg, 6.5 s, 720 MiB resident), and a lossless WebP at the
-# limit (0.9 s, 540 MiB). Parsers of text and records get little.
+# at the size limit with a few bytes of data, upright, read whole and reduced
+# (claim-upright.jpg: 7 s alone, 17 s beside the sixteen other targets on a
+# loaded machine, 720 MiB resident), and a lossless WebP at the limit (0.9 s,
+# 540 MiB). Parsers of text and records get little.
 bounds() {  # bounds <kind>: seconds, resident MiB, allocation MiB
   case $1 in
-    jpeg) echo 15 1400 640 ;;
+    jpeg) echo 30 1400 640 ;;
     webp | bmp | gif | png | pnm | pluginpicture | album | zip) echo 10 2000 640 ;;
     *) echo 2 512 64 ;;
   esac
