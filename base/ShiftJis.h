@@ -11,6 +11,12 @@ constexpr bool IsLeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// Byte that can follow a lead byte in a double-byte character of code page 932:
+// never a control character, a digit or one of the punctuation marks below '@'.
+constexpr bool IsTrailByte(unsigned char c) {
+    return c >= 0x40 && c <= 0xFC && c != 0x7F;
+}
+
 // Bytes of the character at p: 2 for a complete double-byte character, else 1
 // (a lead byte just before the terminator counts alone).
 inline std::size_t CharLength(const char* p) {

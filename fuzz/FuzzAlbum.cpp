@@ -1,14 +1,21 @@
-// An album file: its header parsed and shown as the album list does, then its
-// body decoded and checked, and the wallpaper written from a checked album
-// into memory.
+// An album file: its header parsed and shown as the album list does and its
+// comment made an export file name, then its body decoded and checked, and the
+// wallpaper written from a checked album into memory.
 #include <cstring>
 #include <vector>
 
 #include "album/core/AlbumBody.h"
 #include "album/core/AlbumHeader.h"
+#include "album/core/ExportName.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
+
+// No byte a file name cannot hold and no double-byte character can end in
+// ('\\' and '|' can, as trail bytes) is left in a proposed export name.
+void RequireFileName(const std::string& name) {
+    for (const char c : name) FUZZ_REQUIRE(static_cast<unsigned char>(c) >= 0x20 && !std::strchr(":/\"?*<>", c));
+}
 
 // The wallpaper bitmap of a checked album, written into a memory stream.
 std::vector<uint8_t> WallpaperOf(const DecodedAlbum& album, bool& written) {
@@ -39,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         char next[kAlbumStampBytes];
         if (NextAlbumStamp(header.created, next)) FUZZ_REQUIRE(std::strlen(next) == 14);
         SetAlbumCommentBytes(bytes, header.comment);
+        RequireFileName(ProposedExportName(header.comment, "C:\\p\\ALBUM\\20240131235959.ALB"));
     }
 
     // The file in a block of its own size, so that a read past it is caught.

@@ -1,11 +1,13 @@
 // "CangerList.ini" entries: each line of the input is a stored entry, resolved
 // beside the program as the changer opens it; the same names as one folder's
-// files put in each order, the draws taken from the input's bytes.
+// files put in each order, the draws taken from the input's bytes; a change
+// in each direction from a stored position the first bytes give.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "changer/core/ChangerList.h"
+#include "changer/core/ChangerSteps.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
@@ -73,5 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= 4) std::memcpy(&index, data, sizeof index);
     const std::string key = ListKey(index);
     FUZZ_REQUIRE(key.compare(0, 4, "LIST") == 0);
+
+    const int count = static_cast<int>(lines.size());
+    const EntryActions entries{[&](int at) {
+                                   if (at < 0 || at >= count) return EntryState::PastTheEnd;
+                                   return lines[static_cast<size_t>(at)].empty() ? EntryState::Unusable
+                                                                                 : EntryState::Usable;
+                               },
+                               [&](int at) {
+                                   FUZZ_REQUIRE(at >= 0 && at < count);
+                                   return ShowOutcome::Shown;
+                               }};
+    for (const ChangeDirection direction : {ChangeDirection::Next, ChangeDirection::Previous, ChangeDirection::Random}) {
+        const ChangeResult result = RunChange(direction, count, index, draw, entries);
+        FUZZ_REQUIRE(!result.shown || (result.index >= 0 && result.index < count));
+    }
     return 0;
 }

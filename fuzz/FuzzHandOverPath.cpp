@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/PathText.h"
 #include "direct/core/HandOverPath.h"
 #include "fuzz/FuzzCheck.h"
 

@@ -64,6 +64,35 @@ for source in jpegs:
 put("jpeg", "progressive.jpg", magick("-size", "24x16", "gradient:red-blue", "-interlace", "JPEG", "jpg"))
 put("jpeg", "grey.jpg", magick("-size", "17x9", "gradient:", "-colorspace", "Gray", "jpg"))
 
+
+def scan_data_at(jpeg):
+    """Offset of the first byte after the first scan header."""
+    at = 2
+    while jpeg[at + 1] != 0xDA:
+        at += 2 + struct.unpack(">H", jpeg[at + 2:at + 4])[0]
+    return at + 2 + struct.unpack(">H", jpeg[at + 2:at + 4])[0]
+
+
+def huge_claim(jpeg, side, data_bytes, exif=b""):
+    """The picture claiming side x side pixels, its scan cut after data_bytes and closed."""
+    frame = jpeg.index(b"\xff\xc9")
+    claim = jpeg[:frame + 5] + struct.pack(">HH", side, side) + jpeg[frame + 9:]
+    data = scan_data_at(claim)
+    return claim[:2] + exif + claim[2:data + data_bytes] + b"\xff\xd9"
+
+
+# Arithmetic coding, and tiny files claiming pictures at the stored size limit
+# and at the picture size limit whose scan holds no data or one byte of it
+# (0xFF 0x00), one of them turned upright by its Exif block.
+arithmetic = (pictures / "libjpeg-turbo" / "testimages" / "testimgari.jpg").read_bytes()
+put("jpeg", "testimgari.jpg", arithmetic)
+turned = next(payload for marker, payload in jpeg_segments((fixtures / "exif" / "o6.jpg").read_bytes())
+              if marker == 0xE1)
+turned_segment = b"\xff\xe1" + struct.pack(">H", len(turned) + 2) + turned
+put("jpeg", "claim-no-data.jpg", huge_claim(arithmetic, 23170, 0))
+put("jpeg", "claim-one-byte.jpg", huge_claim(arithmetic, 23170, 2))
+put("jpeg", "claim-upright.jpg", huge_claim(arithmetic, 11585, 2, turned_segment))
+
 for source in [fixtures / "exif" / f"o{n}.jpg" for n in (1, 3, 6, 8)]:
     for marker, payload in jpeg_segments(source.read_bytes()):
         if marker == 0xE1:
@@ -99,6 +128,10 @@ put("pnm", "P6", b"P6 2 1 255\n" + bytes([255, 0, 0, 0, 255, 0]))
 
 for source in ["lossy.webp", "lossless.webp", "alpha-lossy.webp", "animated-offset.webp"]:
     copy("webp", fixtures / "webp" / source)
+# A lossless bitstream claiming 10400 x 10400 pixels with nothing after its header.
+claim = b"\x2f" + struct.pack("<I", (10400 - 1) | (10400 - 1) << 14) + b"\x00"
+put("webp", "lossless-claim.webp", b"RIFF" + struct.pack("<I", 4 + 8 + len(claim)) + b"WEBPVP8L" +
+    struct.pack("<I", len(claim) - 1) + claim)
 
 for source in ["photo-100.ALB", "photo-101.ALB"]:
     copy("album", fixtures / "album" / source)

@@ -6,7 +6,8 @@
 # what it finds (crash-*, timeout-*, leak-*, oom-*) in runs/<kind>/findings.
 # Prints per target: seconds run, executions, coverage (libFuzzer's cov and
 # ft) and findings; fails when any target found something.
-# FUZZ_BUILD chooses another build folder.
+# FUZZ_BUILD chooses another build folder; FUZZ_TARGETS (kinds, separated by
+# spaces) runs only those targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-$root/build/fuzz}
@@ -21,6 +22,29 @@ kinds=()
 for seeds in "$root"/fuzz/corpus/*/; do
   kinds+=("$(basename "$seeds")")
 done
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  read -r -a kinds <<<"$FUZZ_TARGETS"
+fi
+
+# What an input may take before it is a finding (timeout-*, oom-*, and a
+# malloc-limit crash): seconds, megabytes resident, megabytes in one
+# allocation. A picture reader may give a picture at the size limit (2^27
+# pixels, 384 MiB in 24 bits) beside its library's working memory: libjpeg's
+# is capped at 512 MiB, a quarter turn upright takes a second picture, and
+# libwebp's lossless decoder holds 4 bytes a pixel of its own (less for few
+# colours), a picture with transparency a frame of 4 bytes a pixel besides.
+# The slowest sound inputs measured in this build: an arithmetic-coded JPEG
+# at the size limit with a few bytes of data, upright, read whole and reduced
+# (claim-upright.jpg: 7 s alone, 17 s beside the sixteen other targets on a
+# loaded machine, 720 MiB resident), and a lossless WebP at the limit (0.9 s,
+# 540 MiB). Parsers of text and records get little.
+bounds() {  # bounds <kind>: seconds, resident MiB, allocation MiB
+  case $1 in
+    jpeg) echo 30 1400 640 ;;
+    webp | bmp | gif | png | pnm | pluginpicture | album | zip) echo 10 2000 640 ;;
+    *) echo 2 512 64 ;;
+  esac
+}
 for program in "$build"/fuzz/fuzz_*; do
   kind=${program##*/fuzz_}
   [ -d "$root/fuzz/corpus/$kind" ] || { echo "fuzz_$kind has no seeds in fuzz/corpus/$kind" >&2; exit 1; }
@@ -33,8 +57,9 @@ for kind in "${kinds[@]}"; do
   mkdir -p "$run/corpus" "$run/findings"
   (
     start=$(date +%s)
-    # An input that takes ten seconds is a finding too (timeout-*).
-    "$build/fuzz/fuzz_$kind" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
+    read -r timeout rss allocation <<<"$(bounds "$kind")"
+    "$build/fuzz/fuzz_$kind" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss" \
+      -malloc_limit_mb="$allocation" -print_final_stats=1 \
       -artifact_prefix="$run/findings/" "$run/corpus" "$root/fuzz/corpus/$kind" >"$run/log" 2>&1 || true
     echo $(($(date +%s) - start)) >"$run/seconds"
   ) &

@@ -64,7 +64,10 @@ std::string ExportFolder(const char* chosen) {
 std::string ProposedExportName(const char* comment, const char* albumPath) {
     std::string name;
     for (const char* p = comment ? comment : ""; *p != '\0';) {
-        const std::size_t length = sjis::CharLength(p);
+        // A lead byte before a byte that cannot trail it stands alone, and the
+        // next byte (a ':' or a line feed, say) is a character of its own.
+        const std::size_t length =
+            sjis::CharLength(p) == 2 && sjis::IsTrailByte(static_cast<unsigned char>(p[1])) ? 2 : 1;
         if (CannotStandInName(p, length))
             name.push_back('_');
         else

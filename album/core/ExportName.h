@@ -26,6 +26,6 @@ std::string ExportFolder(const char* chosen);
 
 // The file name a save dialog proposes for an album: its comment, with every
 // character a file name cannot hold (\ / : * ? " < > |, control characters
-// and a lead byte without its trail) replaced by '_'; without a comment, the
+// and a lead byte without a byte that can trail it) replaced by '_'; without a comment, the
 // album file's own name without its extension (its 14-digit created stamp).
 std::string ProposedExportName(const char* comment, const char* albumPath);

@@ -67,10 +67,15 @@ constexpr uint64_t kMaxStoredPixels = static_cast<uint64_t>(kMaxPicturePixels) *
 // runs dry (and feeds a false end-of-image marker from then on) or when the
 // entropy decoder needs bits past a marker, and decodes the rest from
 // nothing; the reader keeps the rows that arrived and stops there. A restart
-// marker met early is no end: the decoder picks up again after it.
+// marker met early is no end: the decoder picks up again after it. Scans
+// after a damaged Huffman scan are still read when the marker met opens another.
 struct DataEnd {
     bool reached = false;
+    bool nothingFollows = false; // no scan after this one is read: the image or its data ended
     JDIMENSION rowsArrived = 0;  // output rows with data; 0 when none came whole
+    int scanLooked = 0;          // the last scan whose opening was looked at (ScanOpensWithMarker)
+    int markerScan = 0;          // the scan in which the arithmetic decoder last met a marker
+    JDIMENSION markerRow = 0;    // the input iMCU row it was on then
 };
 
 struct DecodeErrors {
@@ -89,7 +94,8 @@ JDIMENSION RowsOfIMcuRows(const jpeg_decompress_struct& info, JDIMENSION iMcuRow
 // to r's (r itself in part) arrived. Once a whole scan arrived, every block has
 // data (a multi-scan picture then shows at the quality that came). Ending in
 // the header or inside the first iMCU row leaves nothing to show.
-void NoteDataEnd(const jpeg_decompress_struct& info, DataEnd& end) {
+void NoteDataEnd(const jpeg_decompress_struct& info, DataEnd& end, bool nothingFollows) {
+    if (nothingFollows) end.nothingFollows = true;
     if (end.reached) return;
     end.reached = true;
     if (info.input_scan_number > 1 || info.input_iMCU_row >= info.total_iMCU_rows)
@@ -105,8 +111,27 @@ void WatchDataEnd(j_common_ptr common, int level) {
     if (level != kWarning || !common->is_decompressor) return;
     const j_decompress_ptr info = reinterpret_cast<j_decompress_ptr>(common);
     const int code = common->err->msg_code;
-    if (code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && !IsRestartMarker(info->unread_marker)))
-        NoteDataEnd(*info, reinterpret_cast<DecodeErrors*>(common->err)->end);
+    DataEnd& end = reinterpret_cast<DecodeErrors*>(common->err)->end;
+    if (code == JWRN_JPEG_EOF) NoteDataEnd(*info, end, true);
+    if (code == JWRN_HIT_MARKER && !IsRestartMarker(info->unread_marker))
+        NoteDataEnd(*info, end, info->unread_marker == JPEG_EOI);
+}
+
+// True when the data of the scan the decoder is about to read opens with a
+// marker (fill bytes 0xFF may stand before it) other than a restart marker:
+// the scan holds no data. The Huffman decoder warns when it needs bits past
+// such a marker; the arithmetic decoder reads zeros from there on without a
+// word, as it must for the last few symbols of a sound scan, so a scan that
+// never starts is told here. A source that runs dry feeds a false EOI marker.
+bool ScanOpensWithMarker(j_decompress_ptr info) {
+    jpeg_source_mgr& source = *info->src;
+    if (source.bytes_in_buffer == 0 && !(*source.fill_input_buffer)(info)) return false;
+    const JOCTET* byte = source.next_input_byte;
+    const JOCTET* const end = byte + source.bytes_in_buffer;
+    if (*byte != 0xFF) return false;
+    while (++byte < end && *byte == 0xFF) {
+    }
+    return byte < end && *byte != 0 && !IsRestartMarker(*byte);
 }
 
 // Every scan of a multi-scan picture is a pass over all its coefficients, so
@@ -115,10 +140,48 @@ void WatchDataEnd(j_common_ptr common, int level) {
 // this many is refused.
 constexpr int kMaxScans = 100;
 
-void LimitScans(j_common_ptr common) {
-    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number <= kMaxScans) return;
-    common->err->msg_code = JERR_BAD_SCAN_SCRIPT;
-    (*common->err->error_exit)(common);
+// The arithmetic decoder meets the marker after a scan's data before the
+// scan's last symbols, which it decodes from the zeros it reads from there
+// on. Its register then holds about 24 bits of the data, and the likeliest
+// symbol costs at least 1/45000 of a bit: a sound scan has about a million
+// symbols, and blocks take one at least, left past its marker. Twice as many
+// blocks decoded past the marker are decoded from nothing: the data ended.
+constexpr uint64_t kMaxBlocksPastMarker = uint64_t{1} << 21;
+
+uint64_t BlocksPerIMcuRow(const jpeg_decompress_struct& info) {
+    // A scan of one component has as many rows of blocks in an iMCU row as
+    // the component's vertical sampling factor; an interleaved scan one row of MCUs.
+    const uint64_t mcuRows = info.comps_in_scan == 1 ? static_cast<uint64_t>(info.cur_comp_info[0]->v_samp_factor) : 1;
+    return uint64_t{info.MCUs_per_row} * static_cast<uint64_t>(info.blocks_in_MCU) * mcuRows;
+}
+
+void WatchArithmeticTail(const jpeg_decompress_struct& info, DataEnd& end) {
+    const bool inScan = info.input_iMCU_row < info.total_iMCU_rows;
+    if (!info.arith_code || !inScan || !info.unread_marker || IsRestartMarker(info.unread_marker)) return;
+    if (end.markerScan != info.input_scan_number) {
+        end.markerScan = info.input_scan_number;
+        end.markerRow = info.input_iMCU_row;
+    } else if (uint64_t{info.input_iMCU_row - end.markerRow} * BlocksPerIMcuRow(info) > kMaxBlocksPastMarker) {
+        NoteDataEnd(info, end, true);
+    }
+}
+
+// Called before each step of the decoder: refuses a picture of too many
+// scans, and notes the data's end at a scan that never starts or at an
+// arithmetic scan that runs on too far past its marker.
+void WatchScans(j_common_ptr common) {
+    const j_decompress_ptr info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number > kMaxScans) {
+        common->err->msg_code = JERR_BAD_SCAN_SCRIPT;
+        (*common->err->error_exit)(common);
+    }
+    DataEnd& end = reinterpret_cast<DecodeErrors*>(common->err)->end;
+    WatchArithmeticTail(*info, end);
+    const bool scanOpening = info->input_iMCU_row == 0 && info->input_scan_number > end.scanLooked;
+    if (!scanOpening) return;
+    end.scanLooked = info->input_scan_number;
+    // Scans after one of no data would only build on nothing.
+    if (ScanOpensWithMarker(info)) NoteDataEnd(*info, end, true);
 }
 
 struct DecodeSession {
@@ -138,7 +201,7 @@ struct DecodeSession {
     DecodeSession() {
         info.err = JumpingStandardErrors(errors.jumping);
         info.err->emit_message = WatchDataEnd;
-        progress.progress_monitor = LimitScans;
+        progress.progress_monitor = WatchScans;
     }
     ~DecodeSession() { jpeg_destroy_decompress(&info); }
     std::jmp_buf& Jump() { return errors.jumping.jump; }
@@ -185,10 +248,25 @@ void ReadHeader(DecodeSession& s) {
     jpeg_calc_output_dimensions(&s.info);
 }
 
+// The scans of a multi-scan picture are read into the library's coefficients
+// up to the end of the picture or of its data, whichever comes first; then
+// the output shows the last scan that arrived whole, or the first scan as far
+// as it arrived.
+void ReadScans(DecodeSession& s) {
+    do WatchScans(reinterpret_cast<j_common_ptr>(&s.info));
+    while (!s.errors.end.nothingFollows && jpeg_consume_input(&s.info) != JPEG_REACHED_EOI);
+    const bool lastScanCut = s.errors.end.reached && s.info.input_iMCU_row < s.info.total_iMCU_rows;
+    const int lastWhole = lastScanCut ? s.info.input_scan_number - 1 : s.info.input_scan_number;
+    jpeg_start_output(&s.info, lastWhole > 0 ? lastWhole : 1);
+}
+
 // Starts decompressing (a multi-scan picture is read whole here) and reads
 // the top row into scratch, before the block is allocated.
 void StartAndReadFirstRow(DecodeSession& s) {
+    s.info.buffered_image = jpeg_has_multiple_scans(&s.info);
     jpeg_start_decompress(&s.info);
+    if (s.info.buffered_image) ReadScans(s);
+    if (s.errors.end.reached && s.errors.end.rowsArrived == 0) return;
     s.firstRow = (*s.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.info), JPOOL_IMAGE,
                                              s.info.output_width * kColourComponents, 1)[0];
     jpeg_read_scanlines(&s.info, &s.firstRow, 1);
@@ -212,7 +290,9 @@ void DecodeOtherRows(DecodeSession& s) {
             rows[i] = s.bits + (s.info.output_height - 1 - s.info.output_scanline - i) * s.stride;
         jpeg_read_scanlines(&s.info, rows, count);
     }
-    if (!s.errors.end.reached) jpeg_finish_decompress(&s.info);
+    if (s.errors.end.reached) return;
+    if (s.info.buffered_image) jpeg_finish_output(&s.info);
+    jpeg_finish_decompress(&s.info);
 }
 
 // The code of a failure: libjpeg refusing its working memory (more than its
@@ -278,10 +358,16 @@ int JpegScaleDenominator(int longest, int targetSize) {
 
 namespace {
 
-// Decodes as stored; with orientation given, also reports the orientation
-// the picture's Exif block records.
+// What turning a decoded picture upright needs to know: the orientation its
+// Exif block records and the rows from the top that arrived.
+struct UprightFacts {
+    Orientation orientation = Orientation::AsStored;
+    JDIMENSION rowsArrived = 0;
+};
+
+// Decodes as stored; with upright given, also reports what turning it needs.
 int64_t Decode(PackedDib& out, const char* path, int targetSize, const uint8_t* memory, size_t memoryLength,
-               Orientation* orientation) {
+               UprightFacts* upright) {
     out = PackedDib();
     UniqueFile file;
     if (!memory) {
@@ -293,7 +379,7 @@ int64_t Decode(PackedDib& out, const char* path, int targetSize, const uint8_t* 
     session.memory = memory;
     session.memoryLength = memoryLength;
     session.targetSize = targetSize;
-    session.keepExif = orientation != nullptr;
+    session.keepExif = upright != nullptr;
     if (!Guarded(session, ReadHeader) || session.errors.end.reached) return FailureCode(session);
     const JDIMENSION width = session.info.output_width;
     const JDIMENSION height = session.info.output_height;
@@ -310,9 +396,49 @@ int64_t Decode(PackedDib& out, const char* path, int targetSize, const uint8_t* 
     session.stride = RowStride(block.Header().width, 24);
     std::memcpy(session.bits + (height - 1) * session.stride, session.firstRow, size_t{width} * kColourComponents);
     if (!Guarded(session, DecodeOtherRows)) return FailureCode(session);
-    if (orientation) *orientation = session.orientation;
+    if (upright) *upright = UprightFacts{session.orientation, RowsToRead(session)};
     out = std::move(block);
     return static_cast<int64_t>(out.Length());
+}
+
+// True when the turn upright takes the stored picture's top to the bottom or
+// to the right.
+bool TopTurnsToFarSide(Orientation orientation) {
+    return orientation == Orientation::Turned180 || orientation == Orientation::Flipped ||
+           orientation == Orientation::TurnedLeft || orientation == Orientation::Transversed;
+}
+
+// A picture cut short is zero below the rows that arrived: only those are
+// cut out and turned, then set where the turn takes them in a zero block of
+// the upright size, taken once the stored block is freed. The turn never
+// runs over rows that never came, and the memory stays near one picture
+// while few arrived. out is left empty when a block cannot be had.
+void TurnArrivedRowsUpright(PackedDib& out, Orientation orientation, int32_t rows) {
+    const int32_t width = out.Header().width;
+    const int32_t height = out.Header().height;
+    const size_t stride = RowStride(width, 24);
+    PackedDib part = PackedDib::Make24(width, rows);
+    if (part) {
+        // The top rows are the last ones stored.
+        std::memcpy(part.Bits(), out.Bits() + size_t(height - rows) * stride, size_t(rows) * stride);
+        part.Header().imageSize = 0;
+    }
+    out = PackedDib();
+    if (!part || !TurnUpright(part, orientation)) return;
+    const bool across = ExchangesSides(orientation);
+    PackedDib upright = PackedDib::Make24(across ? height : width, across ? width : height);
+    if (!upright) return;
+    // The header as the turn of the whole picture leaves it: a new block's
+    // image size after a quarter turn, the decoded block's 0 otherwise.
+    if (part.Header().imageSize == 0) upright.Header().imageSize = 0;
+    const int32_t partWidth = part.Header().width;
+    const int32_t partHeight = part.Header().height;
+    const bool far = TopTurnsToFarSide(orientation);
+    const int32_t left = across && far ? upright.Header().width - partWidth : 0;
+    const int32_t top = !across && far ? upright.Header().height - partHeight : 0;
+    for (int32_t y = 0; y < partHeight; ++y)
+        std::memcpy(upright.Pixel24(left, top + y), part.Pixel24(0, y), size_t(partWidth) * kColourComponents);
+    out = std::move(upright);
 }
 
 }  // namespace
@@ -323,11 +449,17 @@ int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize, const uint8_t
 
 int64_t ReadJpegUpright(PackedDib& out, const char* path, int targetSize, const uint8_t* memory,
                         size_t memoryLength) {
-    Orientation orientation = Orientation::AsStored;
-    const int64_t length = Decode(out, path, targetSize, memory, memoryLength, &orientation);
+    UprightFacts upright;
+    const int64_t length = Decode(out, path, targetSize, memory, memoryLength, &upright);
+    if (length < 0) return length;
+    const bool cutShort = upright.rowsArrived < static_cast<JDIMENSION>(out.Header().height);
+    if (cutShort && upright.orientation != Orientation::AsStored) {
+        TurnArrivedRowsUpright(out, upright.orientation, static_cast<int32_t>(upright.rowsArrived));
+        return out ? static_cast<int64_t>(out.Length()) : kLoadNoMemory;
+    }
     // A picture whose turn finds no memory for the new block is still shown, as stored.
-    if (length >= 0) TurnUpright(out, orientation);
-    return length >= 0 ? static_cast<int64_t>(out.Length()) : length;
+    TurnUpright(out, upright.orientation);
+    return static_cast<int64_t>(out.Length());
 }
 
 bool JpegUprightSize(const uint8_t* bytes, size_t length, PictureSize& size) {

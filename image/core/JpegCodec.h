@@ -17,8 +17,10 @@ int JpegScaleDenominator(int longest, int targetSize);
 // picture in memory (when memory is given) or from the file into a 24-bit
 // block (grey pictures in all three channels), reduced by the rule above. A
 // picture whose data ends early keeps the rows that arrived, the rest stay
-// zero; one whose data ends in its header or inside its first row of blocks
-// fails. An output size beyond the picture size limit, or libjpeg needing
+// zero, and nothing past the end is decoded: the end is where the data runs
+// out, a scan opens with a marker instead of data, or, in arithmetic coding,
+// a scan runs on past its marker further than its last bits can reach. One
+// whose data ends in its header or inside its first row of blocks fails. An output size beyond the picture size limit, or libjpeg needing
 // more working memory than a picture at the limit, gives kLoadNoMemory before
 // the memory is taken; a picture of more than 100 scans fails. Returns the
 // block length or a code above; out stays empty on failure.
@@ -28,7 +30,10 @@ int64_t ReadJpeg(PackedDib& out, const char* path, int targetSize, const uint8_t
 // ReadJpeg, then the picture turned upright by the orientation its Exif
 // block records (a camera or phone held sideways or upside down); a missing
 // or damaged Exif block leaves it as stored, and so does a quarter turn that
-// finds no memory for its new block. The loader reads every JPEG this way.
+// finds no memory for its new block. Of a picture whose data ended early only
+// the rows that arrived are turned, into a block taken after the stored one
+// is freed: when that cannot be had, kLoadNoMemory. The loader reads every
+// JPEG this way.
 int64_t ReadJpegUpright(PackedDib& out, const char* path, int targetSize, const uint8_t* memory = nullptr,
                         size_t memoryLength = 0);
 

@@ -1,9 +1,12 @@
 // WebP pictures through libwebp's demuxer and decoder. The demuxer checks the
 // file's chunks (a still picture is one frame covering the canvas) and that
 // every frame lies inside the canvas; the decoder writes only into the buffer
-// it is given, sized from the frame. An animation's first frame shows on a
-// clear canvas: the background colour the file names is a hint that viewers
-// (and libwebp's own animation decoder) leave aside, so it is not used.
+// it is given, sized from the frame. An opaque frame covering the canvas is
+// decoded straight into the picture's rows; one with transparency, or one
+// smaller than the canvas, through a buffer of its own, composed over white.
+// An animation's first frame shows on a clear canvas: the background colour
+// the file names is a hint that viewers (and libwebp's own animation
+// decoder) leave aside, so it is not used.
 #include <webp/decode.h>
 #include <webp/demux.h>
 
@@ -47,22 +50,45 @@ struct FramePixels {
     uint32_t stride = 0;
 };
 
-int DecodeFrame(const WebPIterator& frame, FramePixels& pixels) {
+int StatusCode(VP8StatusCode status) {
+    if (status == VP8_STATUS_OK) return kSpiSuccess;
+    return status == VP8_STATUS_OUT_OF_MEMORY ? kSpiNoMemory : kSpiBrokenData;
+}
+
+// Decodes the frame into rows of the colour space that external memory holds.
+int DecodeInto(const WebPIterator& frame, WEBP_CSP_MODE mode, uint8_t* rows, int stride, size_t size,
+               bool bottomUp) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) return kSpiInternalError;
+    config.output.colorspace = mode;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = rows;
+    config.output.u.RGBA.stride = stride;
+    config.output.u.RGBA.size = size;
+    config.options.flip = bottomUp ? 1 : 0;
+    return StatusCode(WebPDecode(frame.fragment.bytes, frame.fragment.size, &config));
+}
+
+// libwebp reads a bitstream's headers (for a lossless one its transforms and
+// codes too) before it looks at the output buffer: told of none, a frame whose
+// headers are sound gets as far as refusing that, and a broken one fails
+// before a byte of the picture is allocated.
+bool HeadersSound(const WebPIterator& frame) {
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) return false;
+    config.output.colorspace = MODE_BGR;
+    config.output.is_external_memory = 1;
+    return WebPDecode(frame.fragment.bytes, frame.fragment.size, &config) == VP8_STATUS_INVALID_PARAM;
+}
+
+int DecodeFrame(const WebPIterator& frame, FramePixels& pixels) {
     // The frame fits the canvas, which fits the picture size limit: no overflow.
     pixels.stride = static_cast<uint32_t>(frame.width) * 4;
     const size_t size = size_t{pixels.stride} * static_cast<uint32_t>(frame.height);
-    pixels.bytes.reset(new (std::nothrow) uint8_t[size]());
+    // The decoder writes every byte of a frame it decodes.
+    pixels.bytes.reset(new (std::nothrow) uint8_t[size]);
     if (!pixels.bytes) return kSpiNoMemory;
-    config.output.colorspace = MODE_BGRA;
-    config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = pixels.bytes.get();
-    config.output.u.RGBA.stride = static_cast<int>(pixels.stride);
-    config.output.u.RGBA.size = size;
-    const VP8StatusCode status = WebPDecode(frame.fragment.bytes, frame.fragment.size, &config);
-    if (status == VP8_STATUS_OK) return kSpiSuccess;
-    return status == VP8_STATUS_OUT_OF_MEMORY ? kSpiNoMemory : kSpiBrokenData;
+    return DecodeInto(frame, MODE_BGRA, pixels.bytes.get(), static_cast<int>(pixels.stride), size, false);
 }
 
 // A channel of a pixel of the given opacity over white, rounded to the nearest.
@@ -106,15 +132,23 @@ int DecodeWebp(const uint8_t* data, size_t length, PackedDib& out) {
                              WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_HEIGHT), 24, 0, shape);
     if (result != kSpiSuccess) return result;
     const Frame frame(demuxer.get(), 1);
-    if (!frame.Found()) return kSpiBrokenData;
-    FramePixels pixels;
-    result = DecodeFrame(frame.Get(), pixels);
-    if (result != kSpiSuccess) return result;
+    if (!frame.Found() || !HeadersSound(frame.Get())) return kSpiBrokenData;
     PackedDib block;
     result = AllocatePicture(shape, block);
     if (result != kSpiSuccess) return result;
-    FillWhite(shape, block);
-    ComposeFrame(frame.Get(), pixels, shape, block);
+    const WebPIterator& first = frame.Get();
+    const bool coversCanvas = first.width == shape.width && first.height == shape.height;
+    if (coversCanvas && !first.has_alpha) {
+        result = DecodeInto(first, MODE_BGR, block.Bits(), static_cast<int>(shape.stride), shape.imageSize, true);
+    } else {
+        FramePixels pixels;
+        result = DecodeFrame(first, pixels);
+        if (result == kSpiSuccess) {
+            FillWhite(shape, block);
+            ComposeFrame(first, pixels, shape, block);
+        }
+    }
+    if (result != kSpiSuccess) return result;
     out = std::move(block);
     return kSpiSuccess;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,32 @@ TEST(ChangerStepsTest, StepsAndWrapsByDirection) {
         EXPECT_TRUE(result.shown) << name;
         EXPECT_FALSE(result.fromFallback) << name;
         EXPECT_EQ(result.index, c.shown) << name;
+    }
+}
+
+// "NowPos" is read from a file a user can edit: a step from either end of the
+// int range lands past the end of the list and wraps as any other, recorded.
+TEST(ChangerStepsTest, AStoredPositionAtTheEndsOfTheIntRangeWraps) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    constexpr int kSmallest = std::numeric_limits<int>::min();
+    struct Case {
+        ChangeDirection direction;
+        int nowPos;
+        int draw;
+        int shown;
+    } cases[] = {
+        {ChangeDirection::Next, kLargest, 0, 0},
+        {ChangeDirection::Random, kLargest, 2, 0},
+        {ChangeDirection::Previous, kSmallest, 0, 2},
+        {ChangeDirection::Next, kSmallest, 0, 0},
+        {ChangeDirection::Previous, kLargest, 0, 2},
+    };
+    for (const Case& c : cases) {
+        FakeList list{"ppp", {}};
+        const ChangeResult result = RunChange(c.direction, 3, c.nowPos, Sequence({c.draw}), list.Actions());
+        EXPECT_TRUE(result.shown) << c.nowPos;
+        EXPECT_FALSE(result.fromFallback) << c.nowPos;
+        EXPECT_EQ(result.index, c.shown) << c.nowPos;
     }
 }
 

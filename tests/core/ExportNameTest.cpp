@@ -107,6 +107,14 @@ TEST(ProposedExportName, IsTheCommentWithForbiddenCharactersReplaced) {
         {"夏.休み 2024", "夏.休み 2024"},
         {"tab\there\nline", "tab_here_line"},
         {"cut\x95", "cut_"},  // a lead byte without its trail
+        // A lead byte before a byte no double-byte character ends in: both replaced.
+        {"a\x81:b", "a__b"},
+        {"a\x95/b", "a__b"},
+        {"a\xE0\"b", "a__b"},
+        {"a\xFC?b", "a__b"},
+        {"a\x9F\nb", "a__b"},
+        {"a\x81\x1F\x81\x40", "a__\x81\x40"},  // 0x81 0x40 is the ideographic space
+        {"a\x81\x7F", "a_\x7F"},  // DEL is no trail byte, but a file name may hold it
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProposedExportName(c.comment, "C:\\p\\ALBUM\\20240131235959.ALB"), c.name) << c.comment;

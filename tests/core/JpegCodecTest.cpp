@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include <jpeglib.h>
 
+#include "image/core/ExifOrientation.h"
 #include "tests/core/AllocationProbe.h"
 #include "tests/core/PpmPicture.h"
 
@@ -292,10 +294,10 @@ size_t ScanDataAt(const std::vector<uint8_t>& jpeg) {
     return sos ? sos + 2 + (jpeg[sos + 2] << 8 | jpeg[sos + 3]) : 0;
 }
 
-// Writes width and height into the frame header (SOF0, SOF2 or SOF9).
+// Writes width and height into the frame header (SOF0, SOF2, SOF9 or SOF10).
 void SetFrameSize(std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height) {
     size_t frame = 0;
-    for (uint8_t code : {0xC0, 0xC2, 0xC9})
+    for (uint8_t code : {0xC0, 0xC2, 0xC9, 0xCA})
         if (!frame) frame = SegmentAt(jpeg, code);
     ASSERT_NE(frame, 0u);
     jpeg[frame + 5] = static_cast<uint8_t>(height >> 8);
@@ -304,7 +306,7 @@ void SetFrameSize(std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height) {
     jpeg[frame + 8] = static_cast<uint8_t>(width);
 }
 
-enum class Coding { Huffman, Arithmetic, Progressive };
+enum class Coding { Huffman, Arithmetic, Progressive, ArithmeticProgressive };
 
 // The reference picture encoded in memory by the library, with a restart
 // marker every restartRows rows of blocks when that is not 0.
@@ -322,8 +324,8 @@ std::vector<uint8_t> Encoded(const RgbPicture& picture, Coding coding, int resta
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
-    if (coding == Coding::Arithmetic) info.arith_code = TRUE;
-    if (coding == Coding::Progressive) jpeg_simple_progression(&info);
+    if (coding == Coding::Arithmetic || coding == Coding::ArithmeticProgressive) info.arith_code = TRUE;
+    if (coding == Coding::Progressive || coding == Coding::ArithmeticProgressive) jpeg_simple_progression(&info);
     info.restart_in_rows = restartRows;
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
@@ -446,9 +448,15 @@ TEST_F(JpegFiles, DataEndingInTheHeaderOrTheFirstRowOfBlocksFails) {
     }
 }
 
+// An Exif APP1 segment recording orientation 6 (stored turned a quarter left).
+const std::vector<uint8_t> kTurnedLeftExif = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
+                                              1, 0, 0x12, 1, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+
 // Tiny files claiming huge pictures: each fails at once, before memory of
 // the claimed size is taken, or at the first row of blocks. A multi-scan
-// picture takes its coefficients (within libjpeg's cap) before any scan.
+// picture takes its coefficients (within libjpeg's cap) before any scan. A
+// scan of no data at all fails as a cut one does, in every coding: the
+// arithmetic decoder would read zeros over the whole picture without a word.
 TEST_F(JpegFiles, HugeClaimsFailWithoutDecodingNothingForLong) {
     const RgbPicture reference = ReadPpm(kPictures + "testorig.ppm");
     constexpr size_t kMiB = size_t{1} << 20;
@@ -461,6 +469,8 @@ TEST_F(JpegFiles, HugeClaimsFailWithoutDecodingNothingForLong) {
         int64_t code;
         size_t largestAllocation;
         bool endMarker = false;  // the cut data closed by a proper end-of-image marker
+        size_t dataKept = 60;    // bytes of scan data left
+        bool upright = false;    // an Exif orientation 6 and ReadJpegUpright
     } cases[] = {
         {"rows beyond the size limit", Coding::Huffman, 12288, 65293, 0, kLoadNoMemory, 16 * kMiB},
         {"square beyond the size limit", Coding::Huffman, 65500, 65500, 0, kLoadNoMemory, 16 * kMiB},
@@ -470,17 +480,98 @@ TEST_F(JpegFiles, HugeClaimsFailWithoutDecodingNothingForLong) {
          kLoadNoMemory, 16 * kMiB, true},
         {"coefficients beyond the memory cap", Coding::Progressive, 65500, 65500, 40, kLoadNoMemory, 16 * kMiB},
         {"progressive inside the cap, data gone", Coding::Progressive, 6000, 4000, 40, kLoadDecodeFailed, 64 * kMiB},
+        {"no scan data, end marker", Coding::Huffman, 23170, 23170, 40, kLoadDecodeFailed, 16 * kMiB, true, 0},
+        {"arithmetic, no scan data", Coding::Arithmetic, 23170, 23170, 40, kLoadDecodeFailed, 16 * kMiB, false, 0},
+        {"arithmetic, no scan data, end marker", Coding::Arithmetic, 23170, 23170, 40, kLoadDecodeFailed, 16 * kMiB,
+         true, 0},
+        {"arithmetic, no scan data, upright at full size", Coding::Arithmetic, 11585, 11585, 0, kLoadDecodeFailed,
+         16 * kMiB, true, 0, true},
+        {"arithmetic progressive, no scan data, end marker", Coding::ArithmeticProgressive, 6000, 4000, 40,
+         kLoadDecodeFailed, 64 * kMiB, true, 0},
+        {"progressive, no scan data, end marker", Coding::Progressive, 6000, 4000, 40, kLoadDecodeFailed, 64 * kMiB,
+         true, 0},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> jpeg = Encoded(reference, c.coding);
         SetFrameSize(jpeg, c.width, c.height);
-        jpeg.resize(ScanDataAt(jpeg) + 60);
+        jpeg.resize(ScanDataAt(jpeg) + c.dataKept);
         if (c.endMarker) jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+        if (c.upright) jpeg.insert(jpeg.begin() + 2, kTurnedLeftExif.begin(), kTurnedLeftExif.end());
         PackedDib block;
         AllocationProbe probe;
-        EXPECT_EQ(ReadJpeg(block, nullptr, c.target, jpeg.data(), jpeg.size()), c.code) << c.what;
+        const int64_t result = c.upright ? ReadJpegUpright(block, nullptr, c.target, jpeg.data(), jpeg.size())
+                                         : ReadJpeg(block, nullptr, c.target, jpeg.data(), jpeg.size());
+        EXPECT_EQ(result, c.code) << c.what;
         if (AllocationProbe::Sees()) EXPECT_LT(probe.LargestAllocation(), c.largestAllocation) << c.what;
         EXPECT_FALSE(block) << c.what;
+    }
+}
+
+// The arithmetic decoder reads zeros past the marker after a scan's data and
+// decodes a sound scan's last symbols from them: a flat picture, a few bytes
+// long, has almost all of itself there. A file of one byte of data claiming a
+// huge picture stops a good way into it instead of decoding all of it from
+// nothing, and keeps the rows decoded up to there.
+TEST(JpegRead, ArithmeticDataDecodedFromNothingStopsButAFlatPictureDoesNot) {
+    RgbPicture flat{4096, 4096, std::vector<uint8_t>(size_t{4096} * 4096 * 3, 128)};
+    for (const Coding coding : {Coding::Arithmetic, Coding::ArithmeticProgressive}) {
+        const std::vector<uint8_t> jpeg = Encoded(flat, coding);
+        ASSERT_LT(jpeg.size(), 2000u);
+        PackedDib block;
+        ASSERT_GT(ReadJpeg(block, nullptr, 0, jpeg.data(), jpeg.size()), 0);
+        const size_t stride = RowStride(4096, 24);
+        const uint8_t* bits = block.Bits();
+        EXPECT_TRUE(std::all_of(bits, bits + stride * 4096, [](uint8_t b) { return b >= 127 && b <= 129; }))
+            << static_cast<int>(coding);
+    }
+
+    const RgbPicture reference = ReadPpm(kPictures + "testorig.ppm");
+    std::vector<uint8_t> claim = Encoded(reference, Coding::Arithmetic);
+    SetFrameSize(claim, 23170, 23170);
+    claim.resize(ScanDataAt(claim) + 2);  // 0xFF 0x00, one byte of data
+    ASSERT_EQ(claim[claim.size() - 2], 0xFF);
+    claim.insert(claim.end(), {0xFF, 0xD9});
+    PackedDib block;
+    ASSERT_GT(ReadJpeg(block, nullptr, 40, claim.data(), claim.size()), 0);
+    ASSERT_EQ(block.Header().height, 2897);  // libjpeg reduces by 8 at most
+    // 2^21 blocks past the marker: 242 rows of 1449 MCUs of six blocks, two rows each at 1/8.
+    const size_t arrived = RowsBeforeZeroFill(RowsFromTop(block));
+    EXPECT_GT(arrived, 480u);
+    EXPECT_LT(arrived, 500u);
+}
+
+// A picture cut short and turned upright: only the rows that arrived are
+// turned, each orientation lands as the turn of the whole picture puts it,
+// and the memory stays near one picture rather than two.
+TEST(JpegRead, UprightPictureCutShortTurnsOnlyTheRowsThatArrived) {
+    RgbPicture gradient{2400, 1600, {}};
+    for (int y = 0; y < gradient.height; ++y)
+        for (int x = 0; x < gradient.width; ++x)
+            gradient.rgb.insert(gradient.rgb.end(), {uint8_t(x / 10), uint8_t(y / 7), uint8_t((x + y) / 16)});
+    const std::vector<uint8_t> whole = Encoded(gradient, Coding::Huffman);
+    const size_t data = ScanDataAt(whole);
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + data + (whole.size() - data) / 8);
+    for (uint8_t orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(static_cast<int>(orientation));
+        std::vector<uint8_t> jpeg = cut;
+        std::vector<uint8_t> exif = kTurnedLeftExif;
+        exif[28] = orientation;
+        jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
+        PackedDib expected;
+        ASSERT_GT(ReadJpeg(expected, nullptr, 0, jpeg.data(), jpeg.size()), 0);
+        const size_t arrived = RowsBeforeZeroFill(RowsFromTop(expected));
+        ASSERT_GT(arrived, 0u);
+        ASSERT_LT(arrived, 400u);
+        ASSERT_TRUE(TurnUpright(expected, static_cast<Orientation>(orientation)));
+        PackedDib upright;
+        AllocationProbe probe;
+        const int64_t length = ReadJpegUpright(upright, nullptr, 0, jpeg.data(), jpeg.size());
+        if (AllocationProbe::Sees()) {
+            EXPECT_LT(probe.PeakLiveBytes(), static_cast<int64_t>(expected.Length()) * 3 / 2);
+        }
+        ASSERT_EQ(length, static_cast<int64_t>(upright.Length()));
+        ASSERT_EQ(upright.Length(), expected.Length());
+        EXPECT_EQ(std::memcmp(upright.Data(), expected.Data(), expected.Length()), 0);
     }
 }
 

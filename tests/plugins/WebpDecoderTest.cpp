@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <webp/encode.h>
+
 #include "plugins/core/PictureDecoders.h"
 #include "susie/SusieRecords.h"
+#include "tests/core/AllocationProbe.h"
 #include "tests/plugins/DecoderTestSupport.h"
 
 namespace {
@@ -194,6 +197,79 @@ TEST(WebpDecoder, GivesAnAnimationsFirstFrameAtItsPlaceOnAWhiteCanvas) {
     EXPECT_EQ(canvas.Header().width, 100);
     EXPECT_EQ(canvas.Header().height, 50);
     EXPECT_TRUE(MatchesOverWhite(canvas, small, 0, 8, 6));
+}
+
+// libwebp's encoder on a picture of vertical stripes, blue, green, red rows.
+std::vector<uint8_t> EncodedStripes(int width, int height, bool lossless) {
+    std::vector<uint8_t> rows(size_t(width) * height * 3);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = (i / 3 / 64) % 2 ? 200 : 40;
+    uint8_t* output = nullptr;
+    const size_t size = lossless ? WebPEncodeLosslessBGR(rows.data(), width, height, width * 3, &output)
+                                 : WebPEncodeBGR(rows.data(), width, height, width * 3, 80, &output);
+    std::vector<uint8_t> file(output, output + size);
+    WebPFree(output);
+    return file;
+}
+
+// An opaque picture goes straight into the picture's rows: besides the
+// picture, the decoder needs little more than its own working memory, which
+// a picture of few colours keeps small in lossless files too.
+TEST(WebpDecoder, AnOpaquePictureTakesLittleMoreMemoryThanItself) {
+    if (!AllocationProbe::Sees()) GTEST_SKIP() << "no allocation hooks in this build";
+    constexpr int kSide = 2048;
+    for (const bool lossless : {true, false}) {
+        SCOPED_TRACE(lossless ? "lossless" : "lossy");
+        const std::vector<uint8_t> file = EncodedStripes(kSide, kSide, lossless);
+        ASSERT_FALSE(file.empty());
+        PackedDib block;
+        AllocationProbe probe;
+        ASSERT_EQ(Decode(file, block), kSpiSuccess);
+        const int64_t peak = probe.PeakLiveBytes();
+        ASSERT_TRUE(block.IsWorkingForm());
+        EXPECT_LT(peak, static_cast<int64_t>(block.Length()) * 5 / 4);
+        EXPECT_EQ(BlockPixel(block, 0, 0).red, 40);
+        EXPECT_EQ(BlockPixel(block, 64, kSide - 1).red, 200);
+    }
+}
+
+// A lossless bitstream claiming a picture of 10400 x 10400 pixels, its
+// header followed by the given bytes, alone in a RIFF file.
+std::vector<uint8_t> LosslessClaim(const std::vector<uint8_t>& after) {
+    constexpr uint32_t kSide = 10400;
+    const uint32_t header = (kSide - 1) | (kSide - 1) << 14;
+    std::vector<uint8_t> bitstream = {0x2F, uint8_t(header), uint8_t(header >> 8), uint8_t(header >> 16),
+                                      uint8_t(header >> 24)};
+    bitstream.insert(bitstream.end(), after.begin(), after.end());
+    const uint32_t chunk = static_cast<uint32_t>(bitstream.size());
+    if (bitstream.size() % 2) bitstream.push_back(0);
+    const uint32_t riff = static_cast<uint32_t>(4 + 8 + bitstream.size());
+    std::vector<uint8_t> file = {'R', 'I', 'F', 'F', uint8_t(riff), uint8_t(riff >> 8), uint8_t(riff >> 16),
+                                 uint8_t(riff >> 24), 'W', 'E', 'B', 'P', 'V', 'P', '8', 'L',
+                                 uint8_t(chunk), uint8_t(chunk >> 8), uint8_t(chunk >> 16), uint8_t(chunk >> 24)};
+    file.insert(file.end(), bitstream.begin(), bitstream.end());
+    return file;
+}
+
+// Whose bitstream breaks in its headers fails before the picture is allocated.
+TEST(WebpDecoder, ABrokenBitstreamFailsBeforeThePictureIsAllocated) {
+    constexpr size_t kMiB = size_t{1} << 20;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> after;
+    } cases[] = {
+        {"nothing after the header", {}},
+        {"a colour table transform cut short", {0x07, 0x00}},
+        {"bits all set", std::vector<uint8_t>(62, 0xFF)},
+    };
+    for (const auto& c : cases) {
+        PackedDib block;
+        AllocationProbe probe;
+        EXPECT_EQ(Decode(LosslessClaim(c.after), block), kSpiBrokenData) << c.what;
+        EXPECT_FALSE(block) << c.what;
+        if (AllocationProbe::Sees()) {
+            EXPECT_LT(probe.LargestAllocation(), 16 * kMiB) << c.what;
+        }
+    }
 }
 
 // ImageMagick reads WebP through libwebp too, but composes and rounds on its own.
