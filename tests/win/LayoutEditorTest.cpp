@@ -565,19 +565,6 @@ static std::ostream& operator<<(std::ostream& out, PhotoSize s) { return out << 
 
 namespace {
 
-// Light that changes along both sides, so that a turn or a cut shows.
-PackedDib Gradient(int width, int height) {
-    PackedDib picture = PackedDib::Make24(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = picture.Pixel24(x, y);
-            p[0] = static_cast<uint8_t>(x * 255 / width);
-            p[1] = static_cast<uint8_t>(y * 255 / height);
-            p[2] = static_cast<uint8_t>((x + y) % 256);
-        }
-    return picture;
-}
-
 PhotoSize SizeOf(const PackedDib& picture) { return {picture.Header().width, picture.Header().height}; }
 PhotoSize HeldSize(CPhotoPanel& panel) { return SizeOf(panel.Picture().Current()); }
 
@@ -607,9 +594,9 @@ bool IsTestDesktop() { return GetSystemMetrics(SM_CXSCREEN) == 1024 && GetSystem
 TEST_F(LayoutEditorTest, APhotoLargerThanTheScreenStartsInsideItAtAWholePercent) {
     ASSERT_TRUE(IsTestDesktop());
     const std::string jpeg = folder_ + "large.jpg";
-    ASSERT_TRUE(WriteJpeg(Gradient(2400, 1800), jpeg.c_str(), 80));
+    ASSERT_TRUE(WriteJpeg(PatternPicture(2400, 1800), jpeg.c_str(), 80));
     const std::string png = folder_ + "wide.png";
-    const PackedDib wide = Gradient(3000, 1000);
+    const PackedDib wide = PatternPicture(3000, 1000);
     ASSERT_TRUE(WritePng(png.c_str(), wide.Header(), wide.Bits()));
     const struct {
         const char* what;
@@ -651,7 +638,7 @@ TEST_F(LayoutEditorTest, APhotoLargerThanTheScreenStartsInsideItAtAWholePercent)
 TEST_F(LayoutEditorTest, APanelHoldsItsJpegAtTheReductionItsSizeNeedsAndReadsItAgain) {
     ASSERT_TRUE(IsTestDesktop());
     const std::string path = folder_ + "photo.jpg";
-    ASSERT_TRUE(WriteJpeg(Gradient(4000, 3000), path.c_str(), 80));
+    ASSERT_TRUE(WriteJpeg(PatternPicture(4000, 3000), path.c_str(), 80));
     // The same edits made here on our own reads of the file at each reduction.
     const auto expected = [&](int reduction, bool edited) {
         PackedDib read;
@@ -687,7 +674,7 @@ TEST_F(LayoutEditorTest, APanelHoldsItsJpegAtTheReductionItsSizeNeedsAndReadsItA
         EXPECT_TRUE(SamePixels(panel.Picture().Current(), expected(step.reduction, step.edited)));
     }
     // Another picture written over the file: the copy held stays.
-    ASSERT_TRUE(WriteJpeg(Gradient(800, 600), path.c_str(), 80));
+    ASSERT_TRUE(WriteJpeg(PatternPicture(800, 600), path.c_str(), 80));
     ASSERT_TRUE(panel.RunCommand(ID_PHOTO_PERCENT_100));
     EXPECT_EQ(panel.Size(), (PhotoSize{4000, 3000}));
     EXPECT_EQ(panel.HeldReduction(), 0);
@@ -701,7 +688,7 @@ TEST_F(LayoutEditorTest, TwentyDroppedJpegsPinInOrderEachAtItsReduction) {
     std::vector<std::string> photos;
     for (int i = 0; i < 20; ++i) {
         photos.push_back(folder_ + "photo" + std::to_string(i) + ".jpg");
-        ASSERT_TRUE(WriteJpeg(Gradient(2100 + 8 * i, 1575), photos.back().c_str(), 75));
+        ASSERT_TRUE(WriteJpeg(PatternPicture(2100 + 8 * i, 1575), photos.back().c_str(), 75));
     }
     Open();
     DropFiles(window_, photos);

@@ -23,25 +23,12 @@
 #include "resources/Texts.h"
 #include "services/SettingIO.h"
 #include "tests/win/DialogDriver.h"
+#include "tests/win/SolidPicture.h"
 #include "tests/win/TestFiles.h"
 
 namespace {
 
 constexpr char kStamp[] = "20241218120000";
-
-// Three gradients, one per channel, running in different directions: a swap
-// of channels, rows or columns changes the pixels.
-PackedDib PatternPicture(int width, int height) {
-    PackedDib picture = PackedDib::Make24(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = picture.Pixel24(x, y);
-            p[0] = static_cast<uint8_t>(x * 255 / width);
-            p[1] = static_cast<uint8_t>(y * 255 / height);
-            p[2] = static_cast<uint8_t>(255 - (x + y) * 127 / (width + height));
-        }
-    return picture;
-}
 
 // The mean difference of two 24-bit pictures of the same size, the second read upside down when flipped.
 double MeanDifference(const PackedDib& a, PackedDib& b, bool flipped) {
