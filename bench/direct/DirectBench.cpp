@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "album/StoreLocation.h"
 #include "bench/WinBenchTools.h"
+#include "catalogue/CatalogueSet.h"
 #include "direct/WallpaperDirectDlg.h"
 #include "framework/Application.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/JpegCodec.h"
 #include "services/ProgramFolder.h"
+#include "services/StoreLocation.h"
 
 namespace {
 
