@@ -103,6 +103,19 @@ private:
     std::vector<char> bytes_;
 };
 
+// Hides the loading window as the step that showed it ends.
+class LoadingShown {
+public:
+    explicit LoadingShown(CProgressDlg& window) : window_(window) {}
+    ~LoadingShown() { window_.Hide(); }
+    LoadingShown(const LoadingShown&) = delete;
+    LoadingShown& operator=(const LoadingShown&) = delete;
+    HWND Bar() const { return window_.Bar(); }
+
+private:
+    CProgressDlg& window_;
+};
+
 }  // namespace
 
 CWallpaperDirectDlg::CWallpaperDirectDlg(CatalogueMaker makeCatalogues, const char* picturePath, CWnd* handBack,
@@ -292,8 +305,16 @@ bool CWallpaperDirectDlg::WriteComposed(const char* wallpaperFile, ScreenFill fi
     return file.File() && WriteBmp(nullptr, screen, screen.Length(), file.File()) && file.Commit();
 }
 
+CProgressDlg& CWallpaperDirectDlg::ShowLoadingWindow() {
+    if (loadingWindow_)
+        loadingWindow_->ShowAgain();
+    else
+        loadingWindow_ = std::make_unique<CProgressDlg>(text::kDirectLoading, m_hWnd);
+    return *loadingWindow_;
+}
+
 void CWallpaperDirectDlg::OnDropFiles(HDROP drop) {
-    CProgressDlg progress(text::kDirectLoading, m_hWnd);
+    const LoadingShown progress(ShowLoadingWindow());
     const HWND bar = progress.Bar();
     SetBarRange(bar, kDropPainted);
     SetBarPosition(bar, kDropStarted);
@@ -319,7 +340,7 @@ BOOL CWallpaperDirectDlg::OnCopyData(const COPYDATASTRUCT* data) {
     ComeToForeground();
     const std::string path = PathFromHandOverText(handed.c_str());
     if (path.empty()) return TRUE;
-    CProgressDlg progress(text::kDirectLoading, m_hWnd);
+    const LoadingShown progress(ShowLoadingWindow());
     const HWND bar = progress.Bar();
     SetBarRange(bar, kHandOverPainted);
     SetBarPosition(bar, kHandOverStarted);
@@ -358,6 +379,7 @@ void CWallpaperDirectDlg::OnDestroy() {
     // opens as it would the first time, which is no reason to hold the user.
     StoreWindowPlacement(m_hWnd, settings_, settings::kDirectWindowData);
     settings_.Write(settings::kDirectLayout, static_cast<int>(layout_));
+    loadingWindow_.reset();
     preview_.Release();
     loader_.FreePlugins(CImageLoader::kAllSlots);
     CWinApp* app = AfxGetApp();

@@ -18,6 +18,7 @@
 #include "resources/resource.h"
 #include "services/CatalogueWindows.h"
 #include "services/core/SettingsSchema.h"
+#include "services/ProgressDlg.h"
 #include "services/SettingIO.h"
 #include "services/StoreLocation.h"
 
@@ -71,6 +72,9 @@ private:
     void ComeToForeground() const;
     // Sets the path, loads it and paints the preview under a progress window.
     void TakePicture(const std::string& path, const char* progressText);
+    // The loading window of drops and handed-over pictures, shown: made at the
+    // first, hidden between them.
+    CProgressDlg& ShowLoadingWindow();
 
     std::string givenPath_;
     CWnd* handBack_;
@@ -84,6 +88,7 @@ private:
     std::string picturePath_;
     std::string workFile_;
     CVirtualDib preview_;
+    std::unique_ptr<CProgressDlg> loadingWindow_;
     bool pictureReady_ = false;
     bool previewFitted_ = false;
     bool interpolate_ = true;

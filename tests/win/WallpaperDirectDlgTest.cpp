@@ -159,14 +159,16 @@ protected:
         return Run(dialog, whileOpen);
     }
 
-    // Answers the next message box with OK; progress windows and the dialog on the way are passed by.
-    void AnswerNextBox() {
-        driver_->Then([this](HWND box) {
+    // Answers the next message box with OK, after atBox (when given) has run
+    // while the box is up; progress windows and the dialog on the way are passed by.
+    void AnswerNextBox(std::function<void()> atBox = nullptr) {
+        driver_->Then([this, atBox](HWND box) {
             const std::string caption = WindowText(box);
             if (caption.empty() || caption == kDirectTitlePrefix) {
-                AnswerNextBox();
+                AnswerNextBox(atBox);
                 return;
             }
+            if (atBox) atBox();
             ClickButton(box, IDOK);
         });
     }
@@ -469,6 +471,57 @@ TEST_F(WallpaperDirectTest, MissingPathKeepsThePreviousPictureWithTheButtonDisab
         EXPECT_EQ(PreviewPixel(window, 90, 75), kBlue);
         EXPECT_FALSE(ApplyEnabled(window));
         ClickButton(window, IDOK);  // Enter does nothing either
+    });
+}
+
+struct LoadingWindowSearch {
+    HWND owner;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectLoadingWindow(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<LoadingWindowSearch*>(search);
+    if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == s.owner &&
+        WindowText(GetDlgItem(window, IDC_PROGRESS_TEXT)) == text::kDirectLoading)
+        s.found.push_back(window);
+    return TRUE;
+}
+
+// The shown windows of this thread that the dialog owns with the loading text.
+std::vector<HWND> ShownLoadingWindows(HWND dialog) {
+    LoadingWindowSearch search{dialog, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectLoadingWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+POINT CentreOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// While a drop loads (here: while the message that its file is missing is up)
+// one loading window shows, top-most and centred over the dialog where it is
+// now; once the drop is handled none shows. Every drop alike.
+TEST_F(WallpaperDirectTest, EveryDropShowsTheLoadingWindowOverTheDialogUntilItIsHandled) {
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
+    Run(dialog, [&](HWND window) {
+        for (int drop = 0; drop < 3; ++drop) {
+            SCOPED_TRACE(drop);
+            SetWindowPos(window, nullptr, 40 + 60 * drop, 30 + 40 * drop, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            std::vector<HWND> atBox;
+            AnswerNextBox([&] { atBox = ShownLoadingWindows(window); });
+            DropFiles(window, {folder_ + "missing.bmp"});
+            ASSERT_EQ(atBox.size(), 1u);
+            EXPECT_NE(GetWindowLongA(atBox[0], GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+            const POINT loading = CentreOf(atBox[0]), owner = CentreOf(window);
+            EXPECT_LE(std::abs(loading.x - owner.x), 1);
+            EXPECT_LE(std::abs(loading.y - owner.y), 1);
+            EXPECT_TRUE(ShownLoadingWindows(window).empty());
+            DropFiles(window, {folder_ + "small.bmp"});
+            EXPECT_TRUE(ShownLoadingWindows(window).empty());
+            EXPECT_EQ(dialog.PicturePath(), paths_.directFile);
+        }
     });
 }
 
