@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "image/core/BmpCodec.h"
 #include "image/core/LoadCode.h"
 #include "image/core/PreviewFit.h"
+#include "image/core/Resize.h"
 #include "resources/Texts.h"
 #include "services/FileProbes.h"
 #include "services/PluginLoadProgress.h"
@@ -103,6 +106,38 @@ private:
     std::vector<char> bytes_;
 };
 
+// A copy of a 24-bit picture fitted into the preview box by our own shrink,
+// made on a thread of its own while the dialog writes the work file; none
+// when the picture fits as it is or the copy could not be made.
+class PreviewFitting {
+public:
+    PreviewFitting(const PackedDib& picture, const PreviewPlacement& place) {
+        if (place.fits) return;
+        const auto fit = [this, &picture, place] { AreaAverage(picture, place.width, place.height, fitted_, nullptr); };
+        try {
+            thread_ = std::thread(fit);
+        } catch (const std::system_error&) {
+            fit();  // no thread to be had: fitted here and now
+        }
+    }
+    ~PreviewFitting() { Wait(); }
+    PreviewFitting(const PreviewFitting&) = delete;
+    PreviewFitting& operator=(const PreviewFitting&) = delete;
+
+    PackedDib Take() {
+        Wait();
+        return std::move(fitted_);
+    }
+
+private:
+    void Wait() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    PackedDib fitted_;
+    std::thread thread_;
+};
+
 // Hides the loading window as the step that showed it ends.
 class LoadingShown {
 public:
@@ -184,6 +219,9 @@ bool CWallpaperDirectDlg::LoadPicture() {
         return false;
     }
     preview_.Release();
+    const bool fitsNow = interpolate_ && block.IsWorkingForm();
+    PreviewFitting fitting(block, fitsNow ? PlaceInPreview(block.Header().width, block.Header().height)
+                                          : PreviewPlacement{0, 0, 0, 0, true});
     if (!WriteWorkFile(block, static_cast<size_t>(loaded))) {
         picturePath_.clear();
         ShowMessage(m_hWnd, text::kDirectFileFailed, MessageKind::Warning);
@@ -191,12 +229,16 @@ bool CWallpaperDirectDlg::LoadPicture() {
     }
     picturePath_ = workFile_;
     // The block is what the work file holds after its file header: the preview
-    // takes it instead of reading the file back.
+    // takes it, or its fitted copy, instead of reading the file back.
+    PackedDib fitted = fitting.Take();
+    const bool fittedNow = static_cast<bool>(fitted);
     const fw::WindowDc dc(m_hWnd);
-    if (!preview_.Attach(std::move(block), dc.Get())) return false;
+    if (!preview_.Attach(fittedNow ? std::move(fitted) : std::move(block), dc.Get())) return false;
+    if (fittedNow) preview_.SaveSpare();
     pictureReady_ = true;
     EnableApply(true);
-    previewFitted_ = !interpolate_;
+    // Otherwise fitted at the first paint (a picture of another depth once drawn in 24 bits).
+    previewFitted_ = fittedNow || !interpolate_;
     return true;
 }
 
@@ -219,16 +261,26 @@ void CWallpaperDirectDlg::RepaintPreview() const {
     UpdateWindow(previewArea_.m_hWnd);
 }
 
-void CWallpaperDirectDlg::PaintPreview(HWND area, HDC dc) {
-    if (!IsWindowVisible()) return;
+RECT CWallpaperDirectDlg::PreviewInside() const {
     RECT inside{};
-    ::GetClientRect(area, &inside);
+    ::GetClientRect(previewArea_.m_hWnd, &inside);
     InflateRect(&inside, -1, -1);
+    return inside;
+}
+
+PreviewPlacement CWallpaperDirectDlg::PlaceInPreview(int width, int height) const {
+    const RECT inside = PreviewInside();
+    return FitPreview(inside.right, inside.bottom, width, height);
+}
+
+void CWallpaperDirectDlg::PaintPreview(HDC dc) {
+    if (!IsWindowVisible()) return;
+    const RECT inside = PreviewInside();
     const fw::Brush background(CreateSolidBrush(GetSysColor(COLOR_BACKGROUND)));
     FillRect(dc, &inside, background.Get());
     const SIZE size = preview_.GetSize();
     if (picturePath_.empty() || size.cx <= 0 || size.cy <= 0) return;
-    const PreviewPlacement place = FitPreview(inside.right, inside.bottom, size.cx, size.cy);
+    const PreviewPlacement place = PlaceInPreview(size.cx, size.cy);
     if (!previewFitted_) {
         // Once: later paints draw the fitted copy.
         previewFitted_ = true;

@@ -15,6 +15,7 @@
 #include "framework/PaintedFrame.h"
 #include "image/ImageLoader.h"
 #include "image/VirtualDib.h"
+#include "image/core/PreviewFit.h"
 #include "resources/resource.h"
 #include "services/CatalogueWindows.h"
 #include "services/core/SettingsSchema.h"
@@ -56,7 +57,11 @@ private:
     bool WriteWorkFile(const PackedDib& block, size_t length);
     void EnableApply(bool enabled);
     void RepaintPreview() const;
-    void PaintPreview(HWND area, HDC dc);
+    // The preview box's client rectangle shrunk by one pixel.
+    RECT PreviewInside() const;
+    // Where a picture of that size goes in the preview box.
+    PreviewPlacement PlaceInPreview(int width, int height) const;
+    void PaintPreview(HDC dc);
 
     // The radio buttons' texts from the layout table.
     void NameLayouts() const;
@@ -84,7 +89,7 @@ private:
     std::unique_ptr<CatalogueWindows> catalogues_;
     CatalogueRules catalogueRules_;
     // The preview area: its frame, the desktop's colour inside, the picture fitted.
-    CPaintedFrame previewArea_{[this](HWND area, HDC dc) { PaintPreview(area, dc); }};
+    CPaintedFrame previewArea_{[this](HWND, HDC dc) { PaintPreview(dc); }};
     std::string picturePath_;
     std::string workFile_;
     CVirtualDib preview_;

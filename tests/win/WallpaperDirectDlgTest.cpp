@@ -21,6 +21,8 @@
 #include "framework/Application.h"
 #include "framework/Handles.h"
 #include "image/core/BmpCodec.h"
+#include "image/core/PreviewFit.h"
+#include "image/core/Resize.h"
 #include "resources/resource.h"
 #include "resources/Texts.h"
 #include "services/WallpaperValues.h"
@@ -233,6 +235,38 @@ TEST_F(WallpaperDirectTest, PreviewIsFittedIntoTheBoxOrDrawnAtItsOwnSize) {
             EXPECT_EQ(dialog.PreviewSize().cy, 50);
         });
     }
+}
+
+// A dropped picture's preview shows our own shrink of it to the placement's
+// size, pixel for pixel, from the first paint on.
+TEST_F(WallpaperDirectTest, PreviewShowsTheOwnShrinkOfThePicture) {
+    PackedDib picture = PackedDib::Make24(640, 400);
+    for (int32_t y = 0; y < 400; ++y)
+        for (int32_t x = 0; x < 640; ++x) {
+            uint8_t* p = picture.Pixel24(x, y);
+            p[0] = static_cast<uint8_t>(x * 255 / 639);
+            p[1] = static_cast<uint8_t>(y * 255 / 399);
+            p[2] = static_cast<uint8_t>((x ^ y) & 0x7F);
+        }
+    WritePicture(folder_ + "pattern.bmp", picture);
+    const PreviewPlacement place = FitPreview(180, 150, 640, 400);
+    ASSERT_FALSE(place.fits);
+    PackedDib expected;
+    ASSERT_TRUE(AreaAverage(picture, place.width, place.height, expected, nullptr));
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
+    Run(dialog, [&](HWND window) {
+        SizePreviewBox(window, 180, 150);
+        DropFiles(window, {folder_ + "pattern.bmp"});
+        EXPECT_EQ(dialog.PreviewSize().cx, place.width);
+        EXPECT_EQ(dialog.PreviewSize().cy, place.height);
+        int differing = 0;
+        for (int y = 0; y < place.height; y += 5)
+            for (int x = 0; x < place.width; x += 5) {
+                const uint8_t* p = expected.Pixel24(x, y);
+                differing += !ColoursNear(PreviewPixel(window, place.left + x, place.top + y), RGB(p[2], p[1], p[0]));
+            }
+        EXPECT_EQ(differing, 0);
+    });
 }
 
 TEST_F(WallpaperDirectTest, OnlyTheFirstOfSeveralDroppedFilesIsLoaded) {
