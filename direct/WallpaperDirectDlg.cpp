@@ -242,13 +242,16 @@ bool CWallpaperDirectDlg::LoadPicture() {
     return true;
 }
 
-// The picture as a BMP file in the album folder, complete or not at all.
+// The picture as a BMP file in the album folder, complete or not at all: a
+// failed write removes it. It is written in place, not through a temporary
+// file moved over it: nothing reads it meanwhile, a failure leaves no picture
+// that the old file would still serve, and moving a new file of a photo's
+// size over the old one costs the file system a flush of it first.
 bool CWallpaperDirectDlg::WriteWorkFile(const PackedDib& block, size_t length) {
     const StorePaths paths = store_.BuildStorePaths();
     if (paths.directFile[0] == '\0') return false;
     workFile_ = paths.directFile;
-    SafeFileWrite file(paths.directFile);
-    return file.File() && WriteBmp(nullptr, block, length, file.File()) && file.Commit();
+    return WriteBmp(paths.directFile, block, length);
 }
 
 void CWallpaperDirectDlg::EnableApply(bool enabled) {
