@@ -146,70 +146,6 @@ struct DecodeSession {
     DecodeSession& operator=(const DecodeSession&) = delete;
 };
 
-// The file source of libjpeg's stdio manager (the same end and empty-file
-// rules) with a larger buffer: the Huffman decoder takes its fast path only
-// while a few kilobytes are buffered, so with the library's 4 KiB one about a
-// third of every refill went through the slow path.
-struct FileSource {
-    jpeg_source_mgr manager;  // first: libjpeg sees it at the start
-    std::FILE* file;
-    JOCTET* buffer;
-    bool startOfFile;
-};
-
-constexpr size_t kFileSourceBytes = 64 * 1024;
-
-FileSource& FileSourceOf(j_decompress_ptr info) { return *reinterpret_cast<FileSource*>(info->src); }
-
-void StartFileSource(j_decompress_ptr info) { FileSourceOf(info).startOfFile = true; }
-
-// At the end of the file the data ends with a fake end-of-image marker after
-// a warning, as in the stdio source; an empty file is an error.
-boolean FillFromFile(j_decompress_ptr info) {
-    FileSource& source = FileSourceOf(info);
-    size_t count = std::fread(source.buffer, 1, kFileSourceBytes, source.file);
-    if (count == 0) {
-        if (source.startOfFile) ERREXIT(info, JERR_INPUT_EMPTY);
-        WARNMS(info, JWRN_JPEG_EOF);
-        source.buffer[0] = 0xFF;
-        source.buffer[1] = JPEG_EOI;
-        count = 2;
-    }
-    source.manager.next_input_byte = source.buffer;
-    source.manager.bytes_in_buffer = count;
-    source.startOfFile = false;
-    return TRUE;
-}
-
-void SkipInFile(j_decompress_ptr info, long count) {
-    jpeg_source_mgr& manager = *info->src;
-    if (count <= 0) return;
-    while (count > static_cast<long>(manager.bytes_in_buffer)) {
-        count -= static_cast<long>(manager.bytes_in_buffer);
-        FillFromFile(info);
-    }
-    manager.next_input_byte += count;
-    manager.bytes_in_buffer -= static_cast<size_t>(count);
-}
-
-void EndFileSource(j_decompress_ptr) {}
-
-void UseFileSource(jpeg_decompress_struct& info, std::FILE* file) {
-    const j_common_ptr common = reinterpret_cast<j_common_ptr>(&info);
-    auto* source = static_cast<FileSource*>((*info.mem->alloc_small)(common, JPOOL_PERMANENT, sizeof(FileSource)));
-    source->buffer = static_cast<JOCTET*>((*info.mem->alloc_large)(common, JPOOL_PERMANENT, kFileSourceBytes));
-    source->file = file;
-    source->startOfFile = true;
-    source->manager.init_source = StartFileSource;
-    source->manager.fill_input_buffer = FillFromFile;
-    source->manager.skip_input_data = SkipInFile;
-    source->manager.resync_to_restart = jpeg_resync_to_restart;
-    source->manager.term_source = EndFileSource;
-    source->manager.bytes_in_buffer = 0;
-    source->manager.next_input_byte = nullptr;
-    info.src = &source->manager;
-}
-
 // Grey, YCbCr and RGB pictures are delivered by the library straight in our
 // blue, green, red order (grey in all three channels); other colour spaces keep
 // theirs and are refused afterwards by their component count.
@@ -237,7 +173,7 @@ void ReadHeader(DecodeSession& s) {
     if (s.memory)
         jpeg_mem_src(&s.info, s.memory, static_cast<unsigned long>(s.memoryLength));
     else
-        UseFileSource(s.info, s.file);
+        jpeg_stdio_src(&s.info, s.file);
     if (s.keepExif) jpeg_save_markers(&s.info, JPEG_APP0 + 1, kLongestSegmentPayload);
     jpeg_read_header(&s.info, TRUE);
     // The saved segments live until the decompression finishes.
