@@ -108,11 +108,11 @@ private:
 
 // A copy of a 24-bit picture fitted into the preview box by our own shrink,
 // made on a thread of its own while the dialog writes the work file; none
-// when the picture fits as it is or the copy could not be made.
+// when it is not wanted, the picture fits as it is or the copy could not be made.
 class PreviewFitting {
 public:
-    PreviewFitting(const PackedDib& picture, const PreviewPlacement& place) {
-        if (place.fits) return;
+    PreviewFitting(const PackedDib& picture, const PreviewPlacement& place, bool wanted) {
+        if (!wanted || place.fits) return;
         const auto fit = [this, &picture, place] { AreaAverage(picture, place.width, place.height, fitted_, nullptr); };
         try {
             thread_ = std::thread(fit);
@@ -219,9 +219,9 @@ bool CWallpaperDirectDlg::LoadPicture() {
         return false;
     }
     preview_.Release();
-    const bool fitsNow = interpolate_ && block.IsWorkingForm();
-    PreviewFitting fitting(block, fitsNow ? PlaceInPreview(block.Header().width, block.Header().height)
-                                          : PreviewPlacement{0, 0, 0, 0, true});
+    // Another depth is fitted at the first paint, once drawn in 24 bits.
+    PreviewFitting fitting(block, PlaceInPreview(block.Header().width, block.Header().height),
+                           interpolate_ && block.IsWorkingForm());
     if (!WriteWorkFile(block, static_cast<size_t>(loaded))) {
         picturePath_.clear();
         ShowMessage(m_hWnd, text::kDirectFileFailed, MessageKind::Warning);
@@ -237,7 +237,6 @@ bool CWallpaperDirectDlg::LoadPicture() {
     if (fittedNow) preview_.SaveSpare();
     pictureReady_ = true;
     EnableApply(true);
-    // Otherwise fitted at the first paint (a picture of another depth once drawn in 24 bits).
     previewFitted_ = fittedNow || !interpolate_;
     return true;
 }
