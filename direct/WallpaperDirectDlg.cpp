@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "image/core/BmpCodec.h"
 #include "image/core/LoadCode.h"
 #include "image/core/PreviewFit.h"
+#include "image/core/Resize.h"
 #include "resources/Texts.h"
 #include "services/FileProbes.h"
 #include "services/PluginLoadProgress.h"
@@ -103,6 +106,51 @@ private:
     std::vector<char> bytes_;
 };
 
+// A copy of a 24-bit picture fitted into the preview box by our own shrink,
+// made on a thread of its own while the dialog writes the work file; none
+// when it is not wanted, the picture fits as it is or the copy could not be made.
+class PreviewFitting {
+public:
+    PreviewFitting(const PackedDib& picture, const PreviewPlacement& place, bool wanted) {
+        if (!wanted || place.fits) return;
+        const auto fit = [this, &picture, place] { AreaAverage(picture, place.width, place.height, fitted_, nullptr); };
+        try {
+            thread_ = std::thread(fit);
+        } catch (const std::system_error&) {
+            fit();  // no thread to be had: fitted here and now
+        }
+    }
+    ~PreviewFitting() { Wait(); }
+    PreviewFitting(const PreviewFitting&) = delete;
+    PreviewFitting& operator=(const PreviewFitting&) = delete;
+
+    PackedDib Take() {
+        Wait();
+        return std::move(fitted_);
+    }
+
+private:
+    void Wait() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    PackedDib fitted_;
+    std::thread thread_;
+};
+
+// Hides the loading window as the step that showed it ends.
+class LoadingShown {
+public:
+    explicit LoadingShown(CProgressDlg& window) : window_(window) {}
+    ~LoadingShown() { window_.Hide(); }
+    LoadingShown(const LoadingShown&) = delete;
+    LoadingShown& operator=(const LoadingShown&) = delete;
+    HWND Bar() const { return window_.Bar(); }
+
+private:
+    CProgressDlg& window_;
+};
+
 }  // namespace
 
 CWallpaperDirectDlg::CWallpaperDirectDlg(CatalogueMaker makeCatalogues, const char* picturePath, CWnd* handBack,
@@ -172,6 +220,9 @@ bool CWallpaperDirectDlg::LoadPicture() {
     }
     shownPreview_.Forget();
     preview_.Release();
+    // Another depth is fitted at the first paint, once drawn in 24 bits.
+    PreviewFitting fitting(block, PlaceInPreview(block.Header().width, block.Header().height),
+                           interpolate_ && block.IsWorkingForm());
     if (!WriteWorkFile(block, static_cast<size_t>(loaded))) {
         picturePath_.clear();
         ShowMessage(m_hWnd, text::kDirectFileFailed, MessageKind::Warning);
@@ -179,22 +230,28 @@ bool CWallpaperDirectDlg::LoadPicture() {
     }
     picturePath_ = workFile_;
     // The block is what the work file holds after its file header: the preview
-    // takes it instead of reading the file back.
+    // takes it, or its fitted copy, instead of reading the file back.
+    PackedDib fitted = fitting.Take();
+    const bool fittedNow = static_cast<bool>(fitted);
     const fw::WindowDc dc(m_hWnd);
-    if (!preview_.Attach(std::move(block), dc.Get())) return false;
+    if (!preview_.Attach(fittedNow ? std::move(fitted) : std::move(block), dc.Get())) return false;
+    if (fittedNow) preview_.SaveSpare();
     pictureReady_ = true;
     EnableApply(true);
-    previewFitted_ = !interpolate_;
+    previewFitted_ = fittedNow || !interpolate_;
     return true;
 }
 
-// The picture as a BMP file in the album folder, complete or not at all.
+// The picture as a BMP file in the album folder, complete or not at all: a
+// failed write removes it. It is written in place, not through a temporary
+// file moved over it: nothing reads it meanwhile, a failure leaves no picture
+// that the old file would still serve, and moving a new file of a photo's
+// size over the old one costs the file system a flush of it first.
 bool CWallpaperDirectDlg::WriteWorkFile(const PackedDib& block, size_t length) {
     const StorePaths paths = store_.BuildStorePaths();
     if (paths.directFile[0] == '\0') return false;
     workFile_ = paths.directFile;
-    SafeFileWrite file(paths.directFile);
-    return file.File() && WriteBmp(nullptr, block, length, file.File()) && file.Commit();
+    return WriteBmp(paths.directFile, block, length);
 }
 
 void CWallpaperDirectDlg::EnableApply(bool enabled) {
@@ -207,16 +264,26 @@ void CWallpaperDirectDlg::RepaintPreview() const {
     UpdateWindow(previewArea_.m_hWnd);
 }
 
-void CWallpaperDirectDlg::PaintPreview(HWND area, HDC dc) {
-    if (!IsWindowVisible()) return;
+RECT CWallpaperDirectDlg::PreviewInside() const {
     RECT inside{};
-    ::GetClientRect(area, &inside);
+    ::GetClientRect(previewArea_.m_hWnd, &inside);
     InflateRect(&inside, -1, -1);
+    return inside;
+}
+
+PreviewPlacement CWallpaperDirectDlg::PlaceInPreview(int width, int height) const {
+    const RECT inside = PreviewInside();
+    return FitPreview(inside.right, inside.bottom, width, height);
+}
+
+void CWallpaperDirectDlg::PaintPreview(HDC dc) {
+    if (!IsWindowVisible()) return;
+    const RECT inside = PreviewInside();
     const fw::Brush background(CreateSolidBrush(GetSysColor(COLOR_BACKGROUND)));
     FillRect(dc, &inside, background.Get());
     const SIZE size = preview_.GetSize();
     if (picturePath_.empty() || size.cx <= 0 || size.cy <= 0) return;
-    const PreviewPlacement place = FitPreview(inside.right, inside.bottom, size.cx, size.cy);
+    const PreviewPlacement place = PlaceInPreview(size.cx, size.cy);
     if (!previewFitted_) {
         // Once: later paints draw the fitted copy.
         previewFitted_ = true;
@@ -294,8 +361,16 @@ bool CWallpaperDirectDlg::WriteComposed(const char* wallpaperFile, ScreenFill fi
     return file.File() && WriteBmp(nullptr, screen, screen.Length(), file.File()) && file.Commit();
 }
 
+CProgressDlg& CWallpaperDirectDlg::ShowLoadingWindow() {
+    if (loadingWindow_)
+        loadingWindow_->ShowAgain();
+    else
+        loadingWindow_ = std::make_unique<CProgressDlg>(text::kDirectLoading, m_hWnd);
+    return *loadingWindow_;
+}
+
 void CWallpaperDirectDlg::OnDropFiles(HDROP drop) {
-    CProgressDlg progress(text::kDirectLoading, m_hWnd);
+    const LoadingShown progress(ShowLoadingWindow());
     const HWND bar = progress.Bar();
     SetBarRange(bar, kDropPainted);
     SetBarPosition(bar, kDropStarted);
@@ -321,7 +396,7 @@ BOOL CWallpaperDirectDlg::OnCopyData(const COPYDATASTRUCT* data) {
     ComeToForeground();
     const std::string path = PathFromHandOverText(handed.c_str());
     if (path.empty()) return TRUE;
-    CProgressDlg progress(text::kDirectLoading, m_hWnd);
+    const LoadingShown progress(ShowLoadingWindow());
     const HWND bar = progress.Bar();
     SetBarRange(bar, kHandOverPainted);
     SetBarPosition(bar, kHandOverStarted);
@@ -361,6 +436,7 @@ void CWallpaperDirectDlg::OnDestroy() {
     StoreWindowPlacement(m_hWnd, settings_, settings::kDirectWindowData);
     settings_.Write(settings::kDirectLayout, static_cast<int>(layout_));
     shownPreview_.Forget();
+    loadingWindow_.reset();
     preview_.Release();
     loader_.FreePlugins(CImageLoader::kAllSlots);
     CWinApp* app = AfxGetApp();

@@ -16,9 +16,11 @@
 #include "image/ImageLoader.h"
 #include "image/ShownPicture.h"
 #include "image/VirtualDib.h"
+#include "image/core/PreviewFit.h"
 #include "resources/resource.h"
 #include "services/CatalogueWindows.h"
 #include "services/core/SettingsSchema.h"
+#include "services/ProgressDlg.h"
 #include "services/SettingIO.h"
 #include "services/StoreLocation.h"
 
@@ -56,7 +58,11 @@ private:
     bool WriteWorkFile(const PackedDib& block, size_t length);
     void EnableApply(bool enabled);
     void RepaintPreview() const;
-    void PaintPreview(HWND area, HDC dc);
+    // The preview box's client rectangle shrunk by one pixel.
+    RECT PreviewInside() const;
+    // Where a picture of that size goes in the preview box.
+    PreviewPlacement PlaceInPreview(int width, int height) const;
+    void PaintPreview(HDC dc);
 
     // The radio buttons' texts from the layout table.
     void NameLayouts() const;
@@ -72,6 +78,9 @@ private:
     void ComeToForeground() const;
     // Sets the path, loads it and paints the preview under a progress window.
     void TakePicture(const std::string& path, const char* progressText);
+    // The loading window of drops and handed-over pictures, shown: made at the
+    // first, hidden between them.
+    CProgressDlg& ShowLoadingWindow();
 
     std::string givenPath_;
     CWnd* handBack_;
@@ -81,11 +90,12 @@ private:
     std::unique_ptr<CatalogueWindows> catalogues_;
     CatalogueRules catalogueRules_;
     // The preview area: its frame, the desktop's colour inside, the picture fitted.
-    CPaintedFrame previewArea_{[this](HWND area, HDC dc) { PaintPreview(area, dc); }};
+    CPaintedFrame previewArea_{[this](HWND, HDC dc) { PaintPreview(dc); }};
     std::string picturePath_;
     std::string workFile_;
     CVirtualDib preview_;
     CShownPicture shownPreview_;
+    std::unique_ptr<CProgressDlg> loadingWindow_;
     bool pictureReady_ = false;
     bool previewFitted_ = false;
     bool interpolate_ = true;

@@ -16,6 +16,21 @@ CProgressWindow::CProgressWindow(UINT templateId, HWND centreOver, std::initiali
 
 BOOL CProgressWindow::OnInitDialog() {
     CDialog::OnInitDialog();
+    ResetAndPlace();
+    return TRUE;
+}
+
+void CProgressWindow::Hide() {
+    if (m_hWnd) ShowWindow(SW_HIDE);
+}
+
+void CProgressWindow::ShowAgain() {
+    if (!m_hWnd) return;
+    ResetAndPlace();
+    ShowWindow(SW_SHOW);
+}
+
+void CProgressWindow::ResetAndPlace() {
     for (int i = 0; i < barCount_; ++i) {
         SetBarRange(GetDlgItem(barIds_[i]), 100);
         SetBarPosition(GetDlgItem(barIds_[i]), 0);
@@ -28,5 +43,4 @@ BOOL CProgressWindow::OnInitDialog() {
         keep &= ~SWP_NOMOVE;
     }
     SetWindowPos(m_hWnd, HWND_TOPMOST, at.x, at.y, 0, 0, keep);
-    return TRUE;
 }

@@ -15,6 +15,12 @@ public:
 
     // True while the window exists.
     bool IsOpen() const { return m_hWnd != nullptr; }
+    // Hides the window, to be shown again by ShowAgain: under Wine making a
+    // window costs many times what showing a hidden one does.
+    void Hide();
+    // Shows the hidden window as it opened: every bar at 0 of 0..100, centred
+    // over its window again, top-most.
+    void ShowAgain();
 
 protected:
     // centreOver may be null: then the desktop owns the window.
@@ -29,6 +35,8 @@ protected:
     void OnCancel() override {}
 
 private:
+    void ResetAndPlace();
+
     HWND centreOver_;
     int barIds_[2] = {};
     int barCount_ = 0;

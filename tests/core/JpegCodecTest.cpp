@@ -612,6 +612,51 @@ TEST(JpegRead, CameraPhotoWithExifAndNoJfifDecodesAsDjpegDoes) {
     if (block) EXPECT_EQ(MeanDifference(block, reference), 0.0);
 }
 
+// A noisy picture whose JPEG spans many of the file reader's buffers, with
+// two comment segments of the longest length after its start, which the
+// decoder skips across a buffer's end. They are full of end markers, so that
+// a skip that lands short or long ends the picture there.
+std::vector<uint8_t> LargeJpegWithLongComments() {
+    RgbPicture noisy;
+    noisy.width = 1200;
+    noisy.height = 900;
+    uint32_t state = 12345;
+    for (int i = 0; i < noisy.width * noisy.height * 3; ++i) {
+        state = state * 1103515245u + 12345u;
+        noisy.rgb.push_back(static_cast<uint8_t>((i / 3 % noisy.width) / 5 + (state >> 26)));
+    }
+    std::vector<uint8_t> jpeg = Encoded(noisy, Coding::Huffman);
+    std::vector<uint8_t> comment = {0xFF, 0xFE, 0xFF, 0xFF};
+    while (comment.size() < 2 + 0xFFFF) comment.insert(comment.end(), {0xFF, 0xD9});
+    comment.resize(2 + 0xFFFF);
+    for (int i = 0; i < 2; ++i) jpeg.insert(jpeg.begin() + 2, comment.begin(), comment.end());
+    return jpeg;
+}
+
+TEST_F(JpegFiles, FileLongerThanTheReadBufferGivesTheSameBlockAsFromMemory) {
+    const std::vector<uint8_t> whole = LargeJpegWithLongComments();
+    ASSERT_GT(whole.size(), size_t{512} * 1024);
+    const size_t data = ScanDataAt(whole);
+    ASSERT_GT(data, size_t{2} * 0xFFFF);
+    for (const size_t length : {whole.size(), data + (whole.size() - data) / 2}) {
+        for (const int target : {0, 300}) {
+            SCOPED_TRACE(std::to_string(length) + " " + std::to_string(target));
+            const std::string path = Name("large.jpg");
+            WriteBytes(path, std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+            PackedDib fromFile, fromMemory;
+            const int64_t read = ReadJpeg(fromFile, path.c_str(), target);
+            ASSERT_GT(read, 0);
+            ASSERT_EQ(ReadJpeg(fromMemory, nullptr, target, whole.data(), length), read);
+            EXPECT_TRUE(std::equal(fromFile.Data(), fromFile.Data() + fromFile.Length(), fromMemory.Data()));
+            if (length < whole.size()) {
+                const size_t arrived = RowsBeforeZeroFill(RowsFromTop(fromFile));
+                EXPECT_GT(arrived, 0u);
+                EXPECT_LT(arrived, static_cast<size_t>(fromFile.Header().height));
+            }
+        }
+    }
+}
+
 TEST(JpegRead, FromMemoryGivesTheSameBlockAsFromTheFile) {
     const struct {
         std::string path;

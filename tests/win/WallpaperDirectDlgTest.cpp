@@ -165,14 +165,16 @@ protected:
         return Run(dialog, whileOpen);
     }
 
-    // Answers the next message box with OK; progress windows and the dialog on the way are passed by.
-    void AnswerNextBox() {
-        driver_->Then([this](HWND box) {
+    // Answers the next message box with OK, after atBox (when given) has run
+    // while the box is up; progress windows and the dialog on the way are passed by.
+    void AnswerNextBox(std::function<void()> atBox = nullptr) {
+        driver_->Then([this, atBox](HWND box) {
             const std::string caption = WindowText(box);
             if (caption.empty() || caption == kDirectTitlePrefix) {
-                AnswerNextBox();
+                AnswerNextBox(atBox);
                 return;
             }
+            if (atBox) atBox();
             ClickButton(box, IDOK);
         });
     }
@@ -268,6 +270,38 @@ TEST_F(WallpaperDirectTest, PreviewShowsThePhotoAsOurResizeFitsIt) {
         std::printf("the preview of %d x %d differs from our resize by %.2f %% on average\n", place.width,
                     place.height, difference);
         EXPECT_LT(difference, 0.5);
+    });
+}
+
+// A dropped picture's preview shows our own shrink of it to the placement's
+// size, pixel for pixel, from the first paint on.
+TEST_F(WallpaperDirectTest, PreviewShowsTheOwnShrinkOfThePicture) {
+    PackedDib picture = PackedDib::Make24(640, 400);
+    for (int32_t y = 0; y < 400; ++y)
+        for (int32_t x = 0; x < 640; ++x) {
+            uint8_t* p = picture.Pixel24(x, y);
+            p[0] = static_cast<uint8_t>(x * 255 / 639);
+            p[1] = static_cast<uint8_t>(y * 255 / 399);
+            p[2] = static_cast<uint8_t>((x ^ y) & 0x7F);
+        }
+    WritePicture(folder_ + "pattern.bmp", picture);
+    const PreviewPlacement place = FitPreview(180, 150, 640, 400);
+    ASSERT_FALSE(place.fits);
+    PackedDib expected;
+    ASSERT_TRUE(AreaAverage(picture, place.width, place.height, expected, nullptr));
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
+    Run(dialog, [&](HWND window) {
+        SizePreviewBox(window, 180, 150);
+        DropFiles(window, {folder_ + "pattern.bmp"});
+        EXPECT_EQ(dialog.PreviewSize().cx, place.width);
+        EXPECT_EQ(dialog.PreviewSize().cy, place.height);
+        int differing = 0;
+        for (int y = 0; y < place.height; y += 5)
+            for (int x = 0; x < place.width; x += 5) {
+                const uint8_t* p = expected.Pixel24(x, y);
+                differing += !ColoursNear(PreviewPixel(window, place.left + x, place.top + y), RGB(p[2], p[1], p[0]));
+            }
+        EXPECT_EQ(differing, 0);
     });
 }
 
@@ -507,6 +541,57 @@ TEST_F(WallpaperDirectTest, MissingPathKeepsThePreviousPictureWithTheButtonDisab
         EXPECT_EQ(PreviewPixel(window, 90, 75), kBlue);
         EXPECT_FALSE(ApplyEnabled(window));
         ClickButton(window, IDOK);  // Enter does nothing either
+    });
+}
+
+struct LoadingWindowSearch {
+    HWND owner;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectLoadingWindow(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<LoadingWindowSearch*>(search);
+    if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == s.owner &&
+        WindowText(GetDlgItem(window, IDC_PROGRESS_TEXT)) == text::kDirectLoading)
+        s.found.push_back(window);
+    return TRUE;
+}
+
+// The shown windows of this thread that the dialog owns with the loading text.
+std::vector<HWND> ShownLoadingWindows(HWND dialog) {
+    LoadingWindowSearch search{dialog, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectLoadingWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+POINT CentreOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// While a drop loads (here: while the message that its file is missing is up)
+// one loading window shows, top-most and centred over the dialog where it is
+// now; once the drop is handled none shows. Every drop alike.
+TEST_F(WallpaperDirectTest, EveryDropShowsTheLoadingWindowOverTheDialogUntilItIsHandled) {
+    CWallpaperDirectDlg dialog(MakeCatalogueSet, nullptr, nullptr, nullptr, store_);
+    Run(dialog, [&](HWND window) {
+        for (int drop = 0; drop < 3; ++drop) {
+            SCOPED_TRACE(drop);
+            SetWindowPos(window, nullptr, 40 + 60 * drop, 30 + 40 * drop, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            std::vector<HWND> atBox;
+            AnswerNextBox([&] { atBox = ShownLoadingWindows(window); });
+            DropFiles(window, {folder_ + "missing.bmp"});
+            ASSERT_EQ(atBox.size(), 1u);
+            EXPECT_NE(GetWindowLongA(atBox[0], GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+            const POINT loading = CentreOf(atBox[0]), owner = CentreOf(window);
+            EXPECT_LE(std::abs(loading.x - owner.x), 1);
+            EXPECT_LE(std::abs(loading.y - owner.y), 1);
+            EXPECT_TRUE(ShownLoadingWindows(window).empty());
+            DropFiles(window, {folder_ + "small.bmp"});
+            EXPECT_TRUE(ShownLoadingWindows(window).empty());
+            EXPECT_EQ(dialog.PicturePath(), paths_.directFile);
+        }
     });
 }
 
