@@ -76,8 +76,6 @@ private:
     void OnDropFiles(HDROP drop);
     BOOL OnCopyData(const COPYDATASTRUCT* data);
     void ComeToForeground() const;
-    // Sets the path, loads it and paints the preview under a progress window.
-    void TakePicture(const std::string& path, const char* progressText);
     // The loading window of drops and handed-over pictures, shown: made at the
     // first, hidden between them.
     CProgressDlg& ShowLoadingWindow();
