@@ -40,8 +40,6 @@ constexpr UINT kButtonsMilliseconds = 100;
 // Dropped photos read at once: one per core, as many as the thumbnails take.
 constexpr unsigned kMostReadingThreads = 8;
 
-PhotoSize ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
-
 // A text with one printf field filled; the field may be a whole path.
 template <typename Value>
 std::string Formatted(const char* format, Value value) {
@@ -199,8 +197,9 @@ int CLayoutEditor::ReadPhotosAhead(const std::vector<std::string>& paths, HWND b
     reads.clear();
     reads.resize(paths.size());
     std::vector<size_t> wanted;
+    const size_t freeSlots = static_cast<size_t>(FreeSlots());
     for (size_t i = 0; i < paths.size(); ++i)
-        if (static_cast<int>(wanted.size()) < FreeSlots() && FileType(paths[i].c_str()) == kPathFile)
+        if (wanted.size() < freeSlots && FileType(paths[i].c_str()) == kPathFile)
             wanted.push_back(i);
     if (wanted.empty()) return 0;
     const int frameWidth = PhotoPanelDefaults::Read(settings_).frameWidth;
@@ -405,8 +404,7 @@ void CLayoutEditor::ApplyBulkEdit(const BulkEditMemory& memory) {
             InvalidateRect(panel->m_hWnd, nullptr, FALSE);
         }
     }
-    const PhotoSize screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (memory.arrange && !ArrangeToFill(slots_, screen, memory.frameWidth))
+    if (memory.arrange && !ArrangeToFill(slots_, ScreenSize(), memory.frameWidth))
         ShowMessage(m_hWnd, text::kEditorArrangeFailed, MessageKind::Warning);
 }
 

@@ -9,6 +9,7 @@
 #include "framework/WaitCursor.h"
 #include "image/HslDialog.h"
 #include "resources/resource.h"
+#include "services/FileProbes.h"
 #include "resources/Texts.h"
 #include "services/BarProgress.h"
 #include "services/core/SettingsSchema.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOACTIVATE;
-
-PhotoSize ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 struct PercentCommand {
     UINT id;
@@ -203,6 +202,8 @@ void CPhotoPanel::SetPercent(int percent) {
     ApplySize();
 }
 
+PhotoSize ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
 void CPhotoPanel::ApplySize() {
     if (!m_hWnd) return;
     FitHeldCopy();
@@ -215,10 +216,9 @@ void CPhotoPanel::ApplySize() {
 }
 
 CPhotoPanel::FileStamp CPhotoPanel::StampOf(const std::string& file) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data)) return {};
-    return {uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow,
-            uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 | data.ftLastWriteTime.dwLowDateTime};
+    FileStamp stamp;
+    ReadFileStamp(file.c_str(), stamp.length, stamp.written);
+    return stamp;
 }
 
 // The held copy read again from the file at the reduction the shown size

@@ -49,6 +49,9 @@ struct PanelPicture {
     int reduction = 0;
 };
 
+// The primary screen's size, which new panels start inside.
+PhotoSize ScreenSize();
+
 class CPhotoPanel : public CDesktopPanel {
 public:
     // owner: the panel's owner window; reportTo gets the panel's reports

@@ -8,6 +8,7 @@
 #include "calendar/HolidayFile.h"
 #include "image/core/BmpCodec.h"
 #include "image/core/StdFile.h"
+#include "services/FileProbes.h"
 #include "services/LocalClock.h"
 #include "services/SafeFileWrite.h"
 #include "services/WallpaperValues.h"
@@ -22,15 +23,6 @@ constexpr long kMaxPlanBytes = 64 * 1024;
 
 bool JoinPath(char (&out)[kPathBytes], const char* folder, const char* name) {
     return folder[0] && std::snprintf(out, sizeof out, "%s%s", folder, name) < static_cast<int>(sizeof out);
-}
-
-// The file's size and last write time; false when it cannot be read.
-bool FileStamp(const char* path, std::uint64_t& size, std::uint64_t& time) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
-    size = std::uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow;
-    time = std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 | data.ftLastWriteTime.dwLowDateTime;
-    return true;
 }
 
 bool ReadText(const char* path, std::string& out) {
@@ -58,7 +50,7 @@ bool StillInstalled(const char* wallpaperPath, const RefreshPlan& plan) {
     if (ReadWallpaper(info) == kNoWallpaperKey || lstrcmpiA(info.path, wallpaperPath) != 0) return false;
     std::uint64_t size = 0;
     std::uint64_t time = 0;
-    return FileStamp(wallpaperPath, size, time) && size == plan.wallpaperSize && time == plan.wallpaperTime;
+    return ReadFileStamp(wallpaperPath, size, time) && size == plan.wallpaperSize && time == plan.wallpaperTime;
 }
 
 }  // namespace
@@ -86,7 +78,7 @@ bool CCalendarRefresh::Keep(CVirtualDib& background, const std::vector<PlacedCal
     for (const PlacedCalendar& calendar : calendars)
         plan.calendars[plan.count++] = {calendar.at.x, calendar.at.y,
                                         MonthsBetween(plan.baked, {calendar.style.year, calendar.style.month})};
-    if (!FileStamp(files.wallpaper, plan.wallpaperSize, plan.wallpaperTime) ||
+    if (!ReadFileStamp(files.wallpaper, plan.wallpaperSize, plan.wallpaperTime) ||
         !WriteCalendarWallpaper(files.captured, background.Spare()) ||
         !WriteCalendarWallpaper(files.filtered, background.Current()) || !WriteText(files.plan, FormatRefreshPlan(plan))) {
         Forget();
@@ -146,7 +138,7 @@ bool CCalendarRefresh::Rebake(HWND owner, const Files& files, RefreshPlan& plan,
     if (!picture || !WriteCalendarWallpaper(files.wallpaper, picture) || !InstallCalendarWallpaper(files.wallpaper))
         return false;
     plan.baked = now;
-    if (FileStamp(files.wallpaper, plan.wallpaperSize, plan.wallpaperTime) &&
+    if (ReadFileStamp(files.wallpaper, plan.wallpaperSize, plan.wallpaperTime) &&
         WriteText(files.plan, FormatRefreshPlan(plan)))
         return true;
     Forget();

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "base/ProcessRandom.h"
 #include "changer/ChangerList.h"
@@ -26,9 +25,6 @@
 
 namespace {
 
-// Enough of a JPEG's start to reach its first scan past an Exif block.
-constexpr size_t kJpegHeadBytes = 256 * 1024;
-
 uint64_t FileTimeValue(const FILETIME& time) {
     return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
 }
@@ -37,16 +33,6 @@ bool LoadRefused(const CSettingIO& settings) {
     if (settings.Read(settings::kChangerScreenSaverCheck) == 1 && IsScreenSaverRunning()) return true;
     return settings.Read(settings::kChangerLoadCheck) == 1 &&
            MeasureCpuLoad() >= settings.Read(settings::kChangerLoadLimit);
-}
-
-// The upright size of a JPEG from its first bytes; false for other files.
-bool ReadJpegSize(const char* path, PictureSize& size) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    std::vector<uint8_t> head(kJpegHeadBytes);
-    const size_t read = std::fread(head.data(), 1, head.size(), file);
-    std::fclose(file);
-    return JpegUprightSize(head.data(), read, size);
 }
 
 PictureSize ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
@@ -94,7 +80,7 @@ bool Install(const char* wallpaperFile, DisplayMethod method) {
 bool PrepareChangerPicture(const char* path, const CImageLoader& loader, DisplayMethod method, PictureSize screen,
                            JpegDecode decode, CVirtualDib& picture, COLORREF& borderAverage) {
     PictureSize original{};
-    const bool knownJpeg = ReadJpegSize(path, original);
+    const bool knownJpeg = JpegFileUprightSize(path, original);
     const int target = knownJpeg && decode == JpegDecode::Reduced ? ReducedDecodeTarget(method, original, screen) : 0;
     PackedDib block;
     loader.Load(path, block, target);

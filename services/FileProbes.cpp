@@ -16,6 +16,14 @@ int64_t FileSize(const char* path) {
     return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+bool ReadFileStamp(const char* path, uint64_t& size, uint64_t& written) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+    size = uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow;
+    written = uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 | data.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
 int CountFolder(const char* folder, const char* pattern, bool recurse, int start) {
     Win32FolderSearch search;
     return CountEntries(search, folder, pattern, recurse, start);

@@ -18,6 +18,9 @@ enum PathType : int {
 PathType FileType(const char* path);
 // Bytes of the file (0 for a folder), or -1 when its status cannot be read.
 int64_t FileSize(const char* path);
+// The file's size and last write time; false (both left) when its status
+// cannot be read. A file whose stamp is unchanged is taken to be the same.
+bool ReadFileStamp(const char* path, uint64_t& size, uint64_t& written);
 // start plus the number of entries ListFolder gives for the same arguments.
 int CountFolder(const char* folder, const char* pattern, bool recurse, int start);
 // Writes entries[first] .. entries[capacity - 1] at most; the index after the

@@ -1,10 +1,12 @@
 #include "image/core/JpegCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -473,6 +475,36 @@ bool JpegUprightSize(const uint8_t* bytes, size_t length, PictureSize& size) {
     const int height = static_cast<int>(session.info.image_height);
     size = ExchangesSides(session.orientation) ? PictureSize{height, width} : PictureSize{width, height};
     return true;
+}
+
+namespace {
+
+constexpr size_t kHeaderRead = size_t{256} << 10;
+
+// Up to limit bytes from the file's position (to its end when limit is 0).
+std::vector<uint8_t> ReadStart(std::FILE* file, size_t limit) {
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[size_t{64} << 10];
+    while (limit == 0 || bytes.size() < limit) {
+        const size_t wanted = limit == 0 ? sizeof chunk : std::min(sizeof chunk, limit - bytes.size());
+        const size_t read = std::fread(chunk, 1, wanted, file);
+        bytes.insert(bytes.end(), chunk, chunk + read);
+        if (read < wanted) break;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+bool JpegFileUprightSize(const char* path, PictureSize& size) {
+    UniqueFile file = OpenFile(path, "rb");
+    if (!file) return false;
+    const std::vector<uint8_t> start = ReadStart(file.get(), kHeaderRead);
+    if (JpegUprightSize(start.data(), start.size(), size)) return true;
+    if (start.size() < kHeaderRead || !IsJpegStart(start.data(), start.size())) return false;
+    if (!SeekFromStart(file.get(), 0)) return false;
+    const std::vector<uint8_t> whole = ReadStart(file.get(), 0);
+    return JpegUprightSize(whole.data(), whole.size(), size);
 }
 
 bool WriteJpeg(const PackedDib& block, const char* path, int quality, std::FILE* file) {

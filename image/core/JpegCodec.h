@@ -43,6 +43,12 @@ int64_t ReadJpegUpright(PackedDib& out, const char* path, int targetSize, const 
 // IsJpegStart) or end before the first scan.
 bool JpegUprightSize(const uint8_t* bytes, size_t length, PictureSize& size);
 
+// JpegUprightSize of the file at path: its first 256 KiB, which hold a
+// camera's header (Exif with its thumbnail, XMP, a colour profile) before the
+// first scan, or the whole file when a JPEG's header runs on past them; false
+// when the file cannot be read or is no JPEG whose header reads.
+bool JpegFileUprightSize(const char* path, PictureSize& size);
+
 // Writes a 24-bit block as a baseline JPEG of the given quality (0 to 100).
 // With file given the stream is written at its position and the file stays
 // open; otherwise path is created.
